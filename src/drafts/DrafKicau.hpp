@@ -1,0 +1,13 @@
+// Draf: one unpublished tweet with the moment it was saved.
+#pragma once
+
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+
+struct Draf {
+    DATETIME datetime;
+    Word text;
+};
+
+Draf CreateDraf(Word text, DATETIME datetime);
+void PrintDraf(const Draf& d);

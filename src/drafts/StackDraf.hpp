@@ -1,0 +1,24 @@
+// A user's draft stack, newest on top, and the rule behind BanyakPenggunaDenganDraf:
+// a push onto an empty stack raises it, a pop of the last draft lowers it.
+#pragma once
+
+#include "drafts/DrafKicau.hpp"
+
+struct NodeDraf {
+    Draf info;
+    NodeDraf* next;
+};
+typedef NodeDraf* StackDraf;
+
+NodeDraf* newNodeDraf(const Draf& d);  // null when no memory
+bool isEmptyStackDraf(StackDraf s);
+int lengthStackDraf(StackDraf s);
+void CreateStackDraf(StackDraf* s);
+void DisplayStackDraf(StackDraf s);
+bool SimpanDraf(StackDraf* s, const Draf& d);  // false (nothing pushed) when no memory
+void DeleteDraf(StackDraf* s, Draf* out);
+void ReverseStackDraf(StackDraf* s);
+StackDraf CopyStackDraf(StackDraf s);
+// Releases every node and leaves the empty stack; the counter is not touched (it belongs to the
+// state the stack is released from).
+void freeStackDraf(StackDraf* s);

@@ -1,0 +1,19 @@
+// Balasan: one reply to a tweet or to another reply, and its printing with privacy masking.
+#pragma once
+
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+#include "tweets/ADT_Kicauan.hpp"
+
+struct Balasan {
+    int id;  // unique within its tweet; never reused
+    Word author;
+    DATETIME datetime;
+    Word text;
+    int parentId;  // -1 for a reply to the tweet itself
+};
+
+// Raises the tweet's replyCounter and gives the reply the new value as its id.
+Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME datetime, Word text);
+void PrintIndentasi(int count);
+void PrintBalasan(int indent, const Balasan& b);

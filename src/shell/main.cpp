@@ -1,0 +1,2 @@
+// ciprik: the program a user runs.
+int main() { return 0; }

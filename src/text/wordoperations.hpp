@@ -1,0 +1,22 @@
+// Operations on Word: comparison, conversion to and from strings, numbers and the
+// 19-character date-time text DD/MM/YYYY HH:MM:SS that every configuration file uses.
+#pragma once
+
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+
+bool isSameWord(Word a, Word b);
+Word stringToWord(const char* s, int n);  // cut at 280 characters
+char* wordToString(Word w);               // malloc'ed, NUL-terminated; the caller frees it
+void displayWord(Word w);
+Word DuplicateWord(Word w);
+Word PointerDuplicateWord(Word* dst, Word src);
+void appendWord(Word* dst, Word src);  // cut at 280 characters
+void reverseWord(Word* w);
+int charToDigit(char c);
+char digitToChar(int d);
+int wordToInteger(Word w);  // clamps at the limits of int instead of overflowing
+Word integerToWord(int n);  // digits in reading order, "0" for 0, '-' for negatives
+int makePuluhanfromWord(int i, int j, Word w);
+DATETIME wordToDatetime(Word w);
+Word datetimeToWord(DATETIME d);

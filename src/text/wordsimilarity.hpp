@@ -1,0 +1,14 @@
+// Closeness of two words: a bounded Levenshtein distance for keyword suggestions, and an
+// anagram test.
+#pragma once
+
+#include "text/wordmachine.hpp"
+
+constexpr int FAR_DISTANCE = 727322;  // returned below the fourth branching step
+
+int min3(int a, int b, int c);
+char firstLetter(Word w);
+Word tailOf(Word w);
+int CalculateLevenshteinDistance(int depth, Word a, Word b);
+void deleteChar(Word* w, char c);
+bool isAnagram(Word a, Word b);

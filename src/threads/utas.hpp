@@ -1,0 +1,39 @@
+// A thread (utas): a linked list whose first element is a copy of one of the author's tweets and
+// whose further elements are continuations that exist only inside the thread.
+#pragma once
+
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+
+struct KicauanUtas {
+    int idUtas;
+    int idKicau;  // main tweet: its tweet id; continuation: -1
+    Word author;
+    DATETIME datetime;
+    Word text;
+};
+
+struct NodeKicauanUtas {
+    KicauanUtas info;
+    NodeKicauanUtas* next;
+};
+typedef NodeKicauanUtas* ListUtas;
+
+KicauanUtas createKicauanUtas(int idUtas, int idKicau, Word author, DATETIME datetime, Word text);
+NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k);  // null when no memory
+void CreateListUtas(ListUtas* l);
+bool isEmptyUtas(ListUtas l);
+KicauanUtas getKicauanUtas(ListUtas l, int position);
+bool insertFirstUtas(ListUtas* l, const KicauanUtas& k);  // false when no memory
+bool insertLastUtas(ListUtas* l, const KicauanUtas& k);
+bool insertAtUtas(ListUtas* l, int position, const KicauanUtas& k);
+void deleteAtUtas(ListUtas* l, int position, KicauanUtas* out);
+int lengthListUtas(ListUtas l);
+bool isIndexUtasValid(ListUtas l, int position);
+void displayListUtas(ListUtas l);
+void printKicauanUtas(int position, const KicauanUtas& k);
+bool IDKicauFound(int idKicau);
+bool isIDKicauValid(int idKicau);
+bool sambungKicauanUtas(int idUtas, int position, ListUtas l);  // false when no memory
+// Releases every node of the thread and leaves it empty.
+void freeListUtas(ListUtas* l);

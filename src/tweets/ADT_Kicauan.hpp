@@ -1,0 +1,18 @@
+// Kicauan: one tweet. Its id is its index in the tweet list; it carries no id field.
+#pragma once
+
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+
+struct Kicauan {
+    Word author;
+    DATETIME datetime;
+    Word text;
+    int likes;
+    int replyCounter;  // id of the last reply made for this tweet; not stored in the tweet file
+};
+
+void CreateKicauan(Kicauan* out, int likes, Word author, DATETIME datetime, Word text);
+void AddLike(Kicauan* k);  // stays at the limit of int
+void EditTweet(Kicauan* k, Word text);
+void PrintKicauan(int id, const Kicauan& k);

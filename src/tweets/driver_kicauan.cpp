@@ -1,0 +1,2 @@
+// driver_kicauan: exercises the tweet list and prints its state after each operation.
+int main() { return 0; }

@@ -1,0 +1,3 @@
+#include "users/liststatikpengguna.hpp"
+
+void CreateListStatik(ListStatik* l) { l->nEff = 0; }

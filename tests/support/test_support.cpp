@@ -1,0 +1,99 @@
+#include "support/test_support.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <regex>
+
+#include "friends/graf_teman.hpp"
+#include "shell/globalvar.hpp"
+#include "shell/state.hpp"
+#include "text/charmachine.hpp"
+#include "text/wordoperations.hpp"
+#include "users/profil.hpp"
+#include "users/utils.hpp"
+
+const char* const kRahasiaHash = "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk0";
+
+std::string runWithInput(const std::string& input, const std::function<void()>& body) {
+    char inPath[] = "/tmp/ciprik_stdin_XXXXXX";
+    int inFd = mkstemp(inPath);
+    if (inFd < 0) ADD_FAILURE() << "mkstemp failed";
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        ADD_FAILURE() << "write of the stdin script failed";
+    close(inFd);
+    if (freopen(inPath, "r", stdin) == nullptr) ADD_FAILURE() << "freopen of stdin failed";
+    unlink(inPath);
+    resetInputEnded();
+
+    char outPath[] = "/tmp/ciprik_stdout_XXXXXX";
+    int outFd = mkstemp(outPath);
+    fflush(stdout);
+    int savedOut = dup(STDOUT_FILENO);
+    dup2(outFd, STDOUT_FILENO);
+
+    body();
+
+    fflush(stdout);
+    dup2(savedOut, STDOUT_FILENO);
+    close(savedOut);
+
+    std::string out;
+    lseek(outFd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(outFd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(outFd);
+    unlink(outPath);
+    return out;
+}
+
+std::string maskDates(const std::string& text) {
+    static const std::regex stamp("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_replace(text, stamp, "DD/MM/YYYY HH:MM:SS");
+}
+
+Word W(const std::string& s) {
+    return stringToWord(s.data(), static_cast<int>(s.size() > NMax ? NMax : s.size()));
+}
+
+std::string S(const Word& w) { return std::string(w.chars, static_cast<size_t>(w.length)); }
+
+int addTestUser(const std::string& name, int jenisAkun) {
+    FotoProfil foto;
+    createProfilDefault(&foto);
+    StackDraf draf;
+    CreateStackDraf(&draf);
+    Word empty;
+    empty.length = 0;
+    InsertPengguna(CreatePengguna(W(name), W(kRahasiaHash), empty, empty, empty, jenisAkun, foto,
+                                  draf));
+    return banyakPengguna - 1;
+}
+
+void loginAs(const std::string& name) {
+    Pengguna* p = getPengguna(W(name));
+    ASSERT_NE(p, nullptr) << "no user " << name;
+    currentPengguna = *p;
+    isLoggedIn = true;
+}
+
+void makeFriends(const std::string& a, const std::string& b) {
+    Pengguna* pa = getPengguna(W(a));
+    Pengguna* pb = getPengguna(W(b));
+    ASSERT_TRUE(pa != nullptr && pb != nullptr);
+    TambahPertemanan(&dataTeman, *pa, *pb);
+}
+
+void prepareEmptyLoadedState() {
+    releaseGlobalState();
+    CreateListDinKicauan(&ListKicauanData, 100);
+    CreateListBalasan(&ListBalasanData, ListKicauanData.capacity);
+    CreateListDinUtas(&lDinUtas, 100);
+}
+
+void StateTest::SetUp() { prepareEmptyLoadedState(); }
+
+void StateTest::TearDown() { releaseGlobalState(); }

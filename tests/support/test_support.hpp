@@ -1,0 +1,44 @@
+// Helpers shared by the unit tests: run code with a stdin script and capture its stdout, reset
+// the global state between cases, and build users without paying for password hashing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "users/pengguna.hpp"
+
+// Runs body with `input` as its standard input and returns what it wrote to standard output.
+// The console scanner's end-of-input fact is reset first, so every run starts fresh.
+std::string runWithInput(const std::string& input, const std::function<void()>& body);
+
+// Replaces every date-time text DD/MM/YYYY HH:MM:SS with that literal mask.
+std::string maskDates(const std::string& text);
+
+// A Word from a C++ string (cut at 280 characters).
+Word W(const std::string& s);
+std::string S(const Word& w);
+
+// A stored hash of the password "rahasia", made once, so tests need not hash.
+extern const char* const kRahasiaHash;
+
+// Registers a user the way Daftar does (empty profile, default picture, empty drafts), with the
+// password "rahasia"; returns the new id.
+int addTestUser(const std::string& name, int jenisAkun = 0);
+// Logs the user in the way Masuk does (copy of the record, isLoggedIn).
+void loginAs(const std::string& name);
+// Makes two registered users friends through the graph.
+void makeFriends(const std::string& a, const std::string& b);
+
+// The state of a program that has just loaded an empty folder: tweet list and reply table of
+// 100 slots, thread list of 100 entries, no users.
+void prepareEmptyLoadedState();
+
+// Releases the whole state before and after every case, and starts each case from the state of
+// a freshly loaded empty folder.
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
