@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 .PHONY: run build test bench fuzz clean
+FUZZ_SECONDS ?= 60
 
 build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
@@ -16,6 +17,18 @@ test:
 	      -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks: every bench/ program, in a release build of its own.
+bench:
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF -DCIPRIK_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Fuzz targets (clang, libFuzzer), each run for FUZZ_SECONDS.
+fuzz:
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIPRIK_TESTS=OFF -DCIPRIK_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	bash fuzz/run_all.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
