@@ -18,6 +18,8 @@ void DisplayStackDraf(StackDraf s);
 bool SimpanDraf(StackDraf* s, const Draf& d);  // false (nothing pushed) when no memory
 void DeleteDraf(StackDraf* s, Draf* out);
 void ReverseStackDraf(StackDraf* s);
+// A copy with the same drafts in the same order; the given stack is left as it was. When memory
+// runs out the copy is the empty stack (compare lengths to tell that from an empty original).
 StackDraf CopyStackDraf(StackDraf s);
 // Releases every node and leaves the empty stack; the counter is not touched (it belongs to the
 // state the stack is released from).

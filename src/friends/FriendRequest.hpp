@@ -28,7 +28,10 @@ bool isEmptyFriendReq(FriendReqQueue* q);
 bool isFullFriendReq(FriendReqQueue* q);
 int lengthFriendReq(FriendReqQueue* q);
 void enqueueFriendReq(FriendReqQueue* q, const Request& r);
+// Copies the head into *out (unless out is null) and removes it; an empty queue stays as it is.
 void dequeueFriendReq(FriendReqQueue* q, Request* out);
 
-// Builds every queue of dataFriendRequest from matrixPermintaan after a load.
-void initializeFriendRequests();
+// Builds every queue of dataFriendRequest from matrixPermintaan after a load; rows whose
+// receiver or sender is not a registered user are left out. False (every queue empty) when
+// there is no memory for the work record.
+bool initializeFriendRequests();

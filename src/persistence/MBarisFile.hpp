@@ -14,5 +14,11 @@ struct Baris {
 
 void STARTBaris(const char* path);
 void ADVBaris();
+// Copies the current line into currentBaris. A line longer than BARIS_CAP keeps its first
+// BARIS_CAP characters, the rest is read and dropped, and isBarisTooLong() tells.
 void CopyBaris();
+// True when the line delivered last did not fit in currentBaris.
+bool isBarisTooLong();
+// Stops reading the current file and closes it.
+void STOPBaris();
 void PrintBaris(Word w);

@@ -15,4 +15,8 @@ void clearFirstCharacter(Word* w);
 void displayWordBlue(Word w);
 void displayLogoCiprik();
 void displayCiprik();
-void inputConfigFile();
+// True when the folder names an existing directory.
+bool isFolderExists(const Word& folder);
+// Asks for a configuration folder until one has been loaded (true); a missing folder and a folder
+// the load refuses are asked again. False when standard input ends first.
+bool inputConfigFile();

@@ -1,6 +1,170 @@
 #include "threads/utas.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+#include "tweets/listdinkicauan.hpp"
+
+KicauanUtas createKicauanUtas(int idUtas, int idKicau, Word author, DATETIME datetime, Word text) {
+    KicauanUtas k;
+    k.idUtas = idUtas;
+    k.idKicau = idKicau;
+    k.author = author;
+    k.datetime = datetime;
+    k.text = text;
+    return k;
+}
+
+NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k) {
+    NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    if (node == nullptr)
+        return nullptr;
+    node->info = k;
+    node->next = nullptr;
+    return node;
+}
+
+void CreateListUtas(ListUtas* l) {
+    *l = nullptr;
+}
+
+bool isEmptyUtas(ListUtas l) {
+    return l == nullptr;
+}
+
+// The node at position, or null when the thread is shorter.
+static NodeKicauanUtas* nodeAt(ListUtas l, int position) {
+    if (position < 0)
+        return nullptr;
+    NodeKicauanUtas* p = l;
+    for (int i = 0; i < position && p != nullptr; i++) p = p->next;
+    return p;
+}
+
+KicauanUtas getKicauanUtas(ListUtas l, int position) {
+    return nodeAt(l, position)->info;
+}
+
+bool insertFirstUtas(ListUtas* l, const KicauanUtas& k) {
+    NodeKicauanUtas* node = newNodeKicauanUtas(k);
+    if (node == nullptr)
+        return false;
+    node->next = *l;
+    *l = node;
+    return true;
+}
+
+bool insertLastUtas(ListUtas* l, const KicauanUtas& k) {
+    NodeKicauanUtas* node = newNodeKicauanUtas(k);
+    if (node == nullptr)
+        return false;
+    if (*l == nullptr) {
+        *l = node;
+        return true;
+    }
+    NodeKicauanUtas* last = *l;
+    while (last->next != nullptr) last = last->next;
+    last->next = node;
+    return true;
+}
+
+bool insertAtUtas(ListUtas* l, int position, const KicauanUtas& k) {
+    if (position == 0)
+        return insertFirstUtas(l, k);
+    NodeKicauanUtas* before = nodeAt(*l, position - 1);
+    if (before == nullptr)
+        return false;
+    NodeKicauanUtas* node = newNodeKicauanUtas(k);
+    if (node == nullptr)
+        return false;
+    node->next = before->next;
+    before->next = node;
+    return true;
+}
+
+void deleteAtUtas(ListUtas* l, int position, KicauanUtas* out) {
+    if (position < 1)
+        return;
+    NodeKicauanUtas* before = nodeAt(*l, position - 1);
+    if (before == nullptr || before->next == nullptr)
+        return;
+    NodeKicauanUtas* removed = before->next;
+    *out = removed->info;
+    before->next = removed->next;
+    free(removed);
+}
+
+int lengthListUtas(ListUtas l) {
+    int n = 0;
+    for (NodeKicauanUtas* p = l; p != nullptr; p = p->next) n++;
+    return n;
+}
+
+bool isIndexUtasValid(ListUtas l, int position) {
+    // Only the existence of the node at position matters; the walk stops there.
+    return position >= 1 && nodeAt(l, position) != nullptr;
+}
+
+void displayListUtas(ListUtas l) {
+    int position = 0;
+    for (NodeKicauanUtas* p = l; p != nullptr; p = p->next) {
+        printKicauanUtas(position, p->info);
+        position++;
+    }
+}
+
+void printKicauanUtas(int position, const KicauanUtas& k) {
+    putchar('\n');
+    const char* indent = position == 0 ? "" : "   ";
+    if (position == 0) {
+        printf("| ID = %d\n", k.idKicau);
+    } else {
+        printf("%s| INDEX = %d\n", indent, position);
+    }
+    printf("%s| ", indent);
+    PrintWord(k.author);
+    putchar('\n');
+    printf("%s| ", indent);
+    TulisDATETIME(k.datetime);
+    putchar('\n');
+    printf("%s| ", indent);
+    PrintWord(k.text);
+    putchar('\n');
+}
+
+bool IDKicauFound(int idKicau) {
+    return isIdxEffKicau(ListKicauanData, idKicau);
+}
+
+bool isIDKicauValid(int idKicau) {
+    if (!IDKicauFound(idKicau))
+        return false;
+    return isSameWord(ListKicauanData.buffer[idKicau].author, currentPengguna.nama);
+}
+
+bool sambungKicauanUtas(int idUtas, int position, ListUtas l) {
+    if (position < 1 || nodeAt(l, position - 1) == nullptr)
+        return false;
+    NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    if (node == nullptr)
+        return false;
+    sambungKicauanUtasNode(node, idUtas, position, l);
+    return true;
+}
+
+void sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l) {
+    DATETIME now;
+    BacaDATETIME(&now);
+    puts("\nMasukkan kicauan: ");
+    // Continuations are not tested for blanks: an answer of only ';' is kept as the empty text.
+    Word text = readAnswerSentence();
+    node->info = createKicauanUtas(idUtas, -1, currentPengguna.nama, now, text);
+    NodeKicauanUtas* before = nodeAt(l, position - 1);
+    node->next = before->next;
+    before->next = node;
+}
 
 void freeListUtas(ListUtas* l) {
     while (*l != nullptr) {

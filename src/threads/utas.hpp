@@ -34,6 +34,10 @@ void displayListUtas(ListUtas l);
 void printKicauanUtas(int position, const KicauanUtas& k);
 bool IDKicauFound(int idKicau);
 bool isIDKicauValid(int idKicau);
-bool sambungKicauanUtas(int idUtas, int position, ListUtas l);  // false when no memory
+// Reads one continuation and inserts it at position (at least 1, at most the length). The node
+// is made before anything is read: false, with nothing read and nothing changed, when no memory.
+bool sambungKicauanUtas(int idUtas, int position, ListUtas l);
+// The same with a node made beforehand by the caller, which the thread then owns; cannot fail.
+void sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l);
 // Releases every node of the thread and leaves it empty.
 void freeListUtas(ListUtas* l);

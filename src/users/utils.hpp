@@ -2,8 +2,20 @@
 // YA/TIDAK question that several dialogues share.
 #pragma once
 
+#include <functional>
+
 #include "users/pengguna.hpp"
 
-int getIdPengguna(Word nama);
-Pengguna* getPengguna(Word nama);
+int getIdPengguna(Word nama);      // -1 when no registered user has that name
+Pengguna* getPengguna(Word nama);  // null when no registered user has that name
+// Symmetric; every user is his own friend; false when either name is not a registered user.
 bool isBerteman(Word namaA, Word namaB);
+
+enum JawabanYaTidak { JAWAB_YA, JAWAB_TIDAK, JAWAB_BERAKHIR };
+enum ModeBaca { BACA_KALIMAT, BACA_KATA };
+
+// Reads YA or TIDAK (exact, case-sensitive) in the given read mode; the caller has printed the
+// question. Any other answer prints retryText as it stands, then calls askAgain (when given) and
+// reads again. Gives JAWAB_BERAKHIR once standard input has ended without a YA or TIDAK.
+JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
+                            const std::function<void()>& askAgain = {});

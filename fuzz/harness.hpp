@@ -1,0 +1,58 @@
+// What the fuzz targets share: a scratch directory of their own, the sample state they start
+// from, standard input fed from a buffer, a guard that keeps SIMPAN and MUAT inside the scratch
+// directory, and a digest of the whole global state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/wordmachine.hpp"
+
+namespace fuzz {
+
+constexpr const char* CONFIG_FILES[5] = {"pengguna.config", "kicauan.config", "balasan.config",
+                                         "draf.config", "utas.config"};
+
+// Makes a scratch directory for this process (removed at exit), changes into it, mutes standard
+// output (set CIPRIK_FUZZ_SHOW_OUTPUT to keep it) and fills the keyword table. Call once.
+void initProcess();
+
+// Empties the scratch directory.
+void wipeScratch();
+
+// Writes the sample state (fuzz/state) into the folder `name` of the scratch directory and
+// loads it; aborts when the sample does not load, since then no input can be judged.
+void loadSample(const char* name);
+
+// The files of the sample folder, as committed.
+const std::vector<std::string>& sampleFiles();
+
+// The result of MUAT, whether the persistence unit returns one or not.
+bool muat(const char* folder);
+void simpan(const char* folder);
+
+// Makes `input` the whole of standard input and forgets an earlier end of input.
+void feedStdin(const uint8_t* data, size_t size);
+
+// Rewrites the folder argument of every SIMPAN or MUAT in the script that is absolute or holds
+// "..": the program accepts such names, but a fuzz target must stay in its scratch directory.
+// Conservative: every occurrence of the two words is treated as a command.
+std::string guardFolders(const uint8_t* data, size_t size);
+
+// Keeps at most `maxInputs` inputs (';'-ended) of a script: the bound on work per fuzz input.
+std::string boundInputs(const std::string& script, int maxInputs);
+
+// A text form of the whole global state: every list, tree, stack, queue, matrix and counter.
+std::string stateDigest();
+
+bool writeFile(const std::string& path, const std::string& content);
+bool readFile(const std::string& path, std::string* content);
+bool fileExists(const std::string& path);
+void removeTree(const std::string& path);
+
+// Prints a message on standard error and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void fail(const char* what, const std::string& detail = "");
+
+}  // namespace fuzz

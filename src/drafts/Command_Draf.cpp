@@ -1,0 +1,96 @@
+#include "drafts/Command_Draf.hpp"
+
+#include <cstdio>
+
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+#include "tweets/ADT_Kicauan.hpp"
+#include "tweets/listdinkicauan.hpp"
+
+static bool isChoice(Word answer, const char* keyword) {
+    int n = 0;
+    while (keyword[n] != '\0') n++;
+    return isSameWord(answer, stringToWord(keyword, n));
+}
+
+// Publishes text as a new tweet of author; on failure the tweet list is as it was.
+static bool publishDraft(Word author, Word text) {
+    DATETIME now;
+    BacaDATETIME(&now);
+    Kicauan tweet;
+    CreateKicauan(&tweet, 0, author, now, text);
+    if (!insertLastKicau(&ListKicauanData, tweet)) {
+        puts("Draf gagal diterbitkan: memori tidak cukup!");
+        return false;
+    }
+    puts("Selamat! Draf kicauan telah diterbitkan!");
+    puts("Detil kicauan:");
+    PrintKicauan(CURRENT_ID_KICAUAN, tweet);
+    return true;
+}
+
+void BUAT_DRAF(StackDraf* stack, Word name) {
+    puts("Masukkan draf:");
+    Word text = readAnswerSentence();
+    if (IsAllBlank(text)) {
+        puts("\nKicauan tidak boleh hanya berisi spasi!");
+        return;
+    }
+
+    puts("Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?");
+    // The choice is one word; what follows it in the same input stays for the next read.
+    Word choice = readAnswerWord();
+    putchar('\n');
+
+    if (isChoice(choice, "HAPUS")) {
+        puts("Draf telah berhasil dihapus!");
+    } else if (isChoice(choice, "SIMPAN")) {
+        DATETIME now;
+        BacaDATETIME(&now);
+        if (SimpanDraf(stack, CreateDraf(text, now))) {
+            puts("Draf telah berhasil disimpan!");
+        } else {
+            puts("Draf gagal disimpan: memori tidak cukup!");
+        }
+    } else if (isChoice(choice, "TERBIT")) {
+        if (publishDraft(name, text))
+            putchar('\n');
+    } else {
+        puts("Input tidak dikenali!");
+    }
+}
+
+void LIHAT_DRAF(StackDraf* stack, Word name) {
+    if (isEmptyStackDraf(*stack)) {
+        putchar('\n');
+        puts("Yah, and belum memiliki draf apapun! Buat dulu ya:D");
+        return;
+    }
+
+    putchar('\n');
+    printf("Ini draf terakhir anda:");
+    PrintDraf((*stack)->info);
+
+    puts(
+        "Apakah anda ingin mengubah, menghapus, atau menerbitkan draf ini? (KEMBALI jika ingin "
+        "kembali)");
+    Word choice = readAnswerSentence();
+
+    if (isChoice(choice, "HAPUS")) {
+        Draf dropped;
+        DeleteDraf(stack, &dropped);
+        puts("Draf telah berhasil dihapus!");
+    } else if (isChoice(choice, "UBAH")) {
+        BUAT_DRAF(stack, name);
+    } else if (isChoice(choice, "TERBIT")) {
+        // The draft leaves the stack only once its tweet is in the list.
+        if (publishDraft(name, (*stack)->info.text)) {
+            Draf published;
+            DeleteDraf(stack, &published);
+        }
+    } else if (isChoice(choice, "KEMBALI")) {
+        puts("Kembali ke menu utama...");
+    } else {
+        puts("Input tidak dikenali!");
+    }
+}

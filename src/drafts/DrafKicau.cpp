@@ -1,0 +1,18 @@
+#include "drafts/DrafKicau.hpp"
+
+#include <cstdio>
+
+Draf CreateDraf(Word text, DATETIME datetime) {
+    Draf d;
+    d.datetime = datetime;
+    d.text = text;
+    return d;
+}
+
+void PrintDraf(const Draf& d) {
+    printf("\n| ");
+    TulisDATETIME(d.datetime);
+    printf("\n| ");
+    PrintWord(d.text);
+    printf("\n");
+}

@@ -1,0 +1,70 @@
+#include "persistence/MBarisFile.hpp"
+
+#include <cstdio>
+
+#include "persistence/MKarFile.hpp"
+#include "shell/globalvar.hpp"
+
+namespace {
+bool tooLong = false;
+
+// A carriage return takes the character after it along, so a CR LF pair is one line end.
+void consumeLineEnd() {
+    if (EOPFile) return;
+    if (currentCharFile == '\n') {
+        advMKarFile();
+    } else if (currentCharFile == '\r') {
+        advMKarFile();
+        advMKarFile();
+    }
+}
+}  // namespace
+
+void STARTBaris(const char* path) {
+    tooLong = false;
+    startMKarFile(path);
+    if (EOPFile) {
+        EndBaris = true;
+        return;
+    }
+    EndBaris = false;
+    CopyBaris();
+    consumeLineEnd();
+}
+
+void ADVBaris() {
+    if (EOPFile) {
+        EndBaris = true;
+        return;
+    }
+    CopyBaris();
+    consumeLineEnd();
+}
+
+void CopyBaris() {
+    int n = 0;
+    tooLong = false;
+    while (!EOPFile && currentCharFile != '\n' && currentCharFile != '\r') {
+        if (n < BARIS_CAP) {
+            currentBaris.chars[n++] = currentCharFile;
+        } else {
+            tooLong = true;
+        }
+        advMKarFile();
+    }
+    currentBaris.length = n;
+}
+
+bool isBarisTooLong() { return tooLong; }
+
+void STOPBaris() { stopMKarFile(); }
+
+void PrintBaris(Word w) {
+    for (int i = 0; i < w.length; i++) {
+        if (w.chars[i] == '\n') {
+            puts("ini slashn");
+        } else {
+            putchar(w.chars[i]);
+        }
+    }
+}

@@ -1,0 +1,151 @@
+#include "persistence/fieldcodec.hpp"
+
+#include <climits>
+
+int encodeText(const Word& w, char* out) {
+    int k = 0;
+    for (int i = 0; i < w.length; i++) {
+        char c = w.chars[i];
+        if (c == '\n') {
+            out[k++] = '\\';
+            out[k++] = 'n';
+        } else if (c == '\r') {
+            out[k++] = '\\';
+            out[k++] = 'r';
+        } else if (c == '\\') {
+            out[k++] = '\\';
+            if (i + 1 < w.length) {
+                char d = w.chars[i + 1];
+                if (d == 'n' || d == 'r' || d == '\\' || d == '\n' || d == '\r') out[k++] = '\\';
+            }
+        } else {
+            out[k++] = c;
+        }
+    }
+    return k;
+}
+
+bool decodeText(const char* s, int n, Word* out) {
+    int k = 0;
+    for (int i = 0; i < n; i++) {
+        char c = s[i];
+        if (c == '\\' && i + 1 < n) {
+            char d = s[i + 1];
+            if (d == 'n') {
+                c = '\n';
+                i++;
+            } else if (d == 'r') {
+                c = '\r';
+                i++;
+            } else if (d == '\\') {
+                i++;
+            }
+        }
+        if (k == NMax) return false;
+        out->chars[k++] = c;
+    }
+    out->length = k;
+    return true;
+}
+
+bool parseInteger(const char* s, int n, int* out) {
+    int i = 0;
+    bool negative = false;
+    if (i < n && s[i] == '-') {
+        negative = true;
+        i++;
+    }
+    if (i == n) return false;
+    // Accumulated as a negative number, whose range is the larger one.
+    long long value = 0;
+    for (; i < n; i++) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 - (s[i] - '0');
+        if (value < INT_MIN) return false;
+    }
+    if (!negative) {
+        value = -value;
+        if (value > INT_MAX) return false;
+    }
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool parseIntegerRow(const char* s, int n, int* out, int count) {
+    int start = 0;
+    for (int k = 0; k < count; k++) {
+        int end = start;
+        while (end < n && s[end] != ' ') end++;
+        if (!parseInteger(s + start, end - start, &out[k])) return false;
+        if (k + 1 < count) {
+            if (end == n) return false;
+            start = end + 1;
+        } else if (end != n) {
+            return false;
+        }
+    }
+    return count > 0 || n == 0;
+}
+
+int formatInteger(int v, char* out) {
+    char digits[12];
+    int k = 0;
+    // Worked on as a negative number so that INT_MIN has a magnitude too.
+    long long m = v < 0 ? v : -static_cast<long long>(v);
+    do {
+        digits[k++] = static_cast<char>('0' - m % 10);
+        m /= 10;
+    } while (m != 0);
+    int len = 0;
+    if (v < 0) out[len++] = '-';
+    while (k > 0) out[len++] = digits[--k];
+    return len;
+}
+
+namespace {
+bool twoDigits(const char* s, int at, int* out) {
+    if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return false;
+    *out = (s[at] - '0') * 10 + (s[at + 1] - '0');
+    return true;
+}
+
+char digitOf(int v) { return static_cast<char>('0' + v); }
+}  // namespace
+
+bool parseDatetimeText(const char* s, int n, DATETIME* out) {
+    if (n != DATETIME_TEXT_LENGTH) return false;
+    if (s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+    int day, month, hi, lo, hour, minute, second;
+    if (!twoDigits(s, 0, &day) || !twoDigits(s, 3, &month) || !twoDigits(s, 6, &hi) ||
+        !twoDigits(s, 8, &lo) || !twoDigits(s, 11, &hour) || !twoDigits(s, 14, &minute) ||
+        !twoDigits(s, 17, &second))
+        return false;
+    int year = hi * 100 + lo;
+    if (month < 1 || month > 12) return false;
+    if (day < 1 || day > GetMaxDay(month, year)) return false;
+    if (hour > 23 || minute > 59 || second > 59) return false;
+    CreateDATETIME(out, day, month, year, hour, minute, second);
+    return true;
+}
+
+void formatDatetime(const DATETIME& d, char* out) {
+    out[0] = digitOf(d.day / 10);
+    out[1] = digitOf(d.day % 10);
+    out[2] = '/';
+    out[3] = digitOf(d.month / 10);
+    out[4] = digitOf(d.month % 10);
+    out[5] = '/';
+    out[6] = digitOf(d.year / 1000);
+    out[7] = digitOf((d.year / 100) % 10);
+    out[8] = digitOf((d.year / 10) % 10);
+    out[9] = digitOf(d.year % 10);
+    out[10] = ' ';
+    out[11] = digitOf(d.time.hour / 10);
+    out[12] = digitOf(d.time.hour % 10);
+    out[13] = ':';
+    out[14] = digitOf(d.time.minute / 10);
+    out[15] = digitOf(d.time.minute % 10);
+    out[16] = ':';
+    out[17] = digitOf(d.time.second / 10);
+    out[18] = digitOf(d.time.second % 10);
+}

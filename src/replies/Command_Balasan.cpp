@@ -1,0 +1,104 @@
+#include "replies/Command_Balasan.hpp"
+
+#include <climits>
+#include <cstdio>
+
+#include "replies/ADT_Balasan.hpp"
+#include "replies/treebalasan.hpp"
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+
+void BALAS(int idKicau, int idBalasan) {
+    if (!isIdxEffKicau(ListKicauanData, idKicau)) {
+        puts("Wah, tidak terdapat kicauan yang ingin Anda balas!");
+        return;
+    }
+    Kicauan* kicau = &ListKicauanData.buffer[idKicau];
+    Tree* slot = &ListBalasanData.buffer[idKicau];
+
+    Tree dibalas = nullptr;  // the reply answered; stays null for an answer to the tweet
+    if (idBalasan == -1) {
+        if (isTertutupBagiPengguna(kicau->author)) {
+            puts("Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
+                 "tersebut!");
+            return;
+        }
+    } else {
+        dibalas = searchTree(*slot, idBalasan);
+        if (dibalas == nullptr) {
+            puts("Wah, tidak terdapat balasan yang ingin Anda balas!");
+            return;
+        }
+        if (isTertutupBagiPengguna(dibalas->info.author)) {
+            puts("Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
+                 "tersebut!");
+            return;
+        }
+    }
+    // Reply ids are never handed out twice, so a tweet whose counter is spent takes no more.
+    if (kicau->replyCounter == INT_MAX) {
+        puts("Wah, kicauan tersebut sudah tidak dapat dibalas lagi!");
+        return;
+    }
+
+    puts("\nMasukkan balasan:");
+    Word text = readAnswerSentence();
+    if (IsAllBlank(text)) {
+        puts("\nBalasan tidak boleh hanya berisi spasi!");
+        return;
+    }
+
+    DATETIME now;
+    BacaDATETIME(&now);
+    Balasan b = CreateBalasan(kicau, idBalasan, currentPengguna.nama, now, text);
+    bool slotWasEmpty = *slot == nullptr;
+    bool inserted = idBalasan == -1 ? insertSiblingLast(slot, b) : insertChild(&dibalas, b);
+    if (!inserted) {
+        // Nothing was published, so the id was never seen and may still be handed out.
+        kicau->replyCounter--;
+        puts("\nMaaf, memori tidak cukup; balasan tidak diterbitkan.");
+        return;
+    }
+    if (slotWasEmpty) JUMLAH_KICAUAN_DENGAN_BALASAN++;
+
+    puts("\nSelamat! balasan telah diterbitkan!");
+    printf("Detil balasan:");
+    PrintBalasan(0, b);
+}
+
+void BALASAN(int idKicau) {
+    if (!isIdxEffKicau(ListKicauanData, idKicau)) {
+        puts("Tidak terdapat kicauan dengan id tersebut!");
+        return;
+    }
+    if (isTertutupBagiPengguna(ListKicauanData.buffer[idKicau].author)) {
+        puts("Wah, kicauan tersebut dibuat oleh pengguna dengan akun privat!");
+        return;
+    }
+    Tree slot = ListBalasanData.buffer[idKicau];
+    if (slot == nullptr) {
+        puts("Belum terdapat balasan apapun pada kicauan tersebut. Yuk balas kicauan tersebut!");
+        return;
+    }
+    printTree(slot, 0);
+}
+
+void HAPUS_BALASAN(int idKicau, int idBalasan) {
+    if (!isIdxEffKicau(ListKicauanData, idKicau)) {
+        puts("Tidak terdapat kicauan dengan id tersebut!");
+        return;
+    }
+    Tree* slot = &ListBalasanData.buffer[idKicau];
+    Tree balasan = searchTree(*slot, idBalasan);
+    if (balasan == nullptr) {
+        puts("Balasan tidak ditemukan.");
+        return;
+    }
+    if (!isSameWord(balasan->info.author, currentPengguna.nama)) {
+        puts("Hei, ini balasan punya siapa? Jangan dihapus ya!");
+        return;
+    }
+    deleteTree(slot, idBalasan);
+    if (*slot == nullptr) JUMLAH_KICAUAN_DENGAN_BALASAN--;
+    puts("Balasan berhasil dihapus.");
+}

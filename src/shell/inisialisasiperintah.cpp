@@ -1,0 +1,162 @@
+#include "shell/inisialisasiperintah.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "persistence/load.hpp"
+#include "shell/globalvar.hpp"
+#include "text/charmachine.hpp"
+#include "text/pcolor.hpp"
+#include "text/wordoperations.hpp"
+#include "text/wordsimilarity.hpp"
+
+namespace {
+
+// The order is the keyword table's slot order; the command table of the loop follows it too.
+constexpr const char* KEYWORD_TEXTS[KEYWORD_COUNT] = {
+    "MASUK",        "DAFTAR",        "TUTUP_PROGRAM",
+    "MUAT",         "KELUAR",        "GANTI_PROFIL",
+    "LIHAT_PROFIL", "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL",
+    "DAFTAR_TEMAN", "HAPUS_TEMAN",   "TAMBAH_TEMAN",
+    "DAFTAR_PERMINTAAN_PERTEMANAN",  "SETUJUI_PERTEMANAN",
+    "KICAU",        "KICAUAN",       "SUKA_KICAUAN",
+    "UBAH_KICAUAN", "BALAS",         "BALASAN",
+    "HAPUS_BALASAN", "BUAT_DRAF",    "LIHAT_DRAF",
+    "UTAS",         "SAMBUNG_UTAS",  "HAPUS_UTAS",
+    "CETAK_UTAS",   "SIMPAN",
+};
+
+constexpr const char* FILLER_TEXT = "NULL";
+constexpr int SUGGESTION_DISTANCE = 2;
+
+constexpr const char* BLUE_START = "\x1b[34m";
+constexpr const char* COLOUR_RESET = "\x1b[0m";
+
+constexpr int LOGO_LINES = 11;
+constexpr const char* LOGO[LOGO_LINES] = {
+    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣀⠀⠀⠀⠀⠀",
+    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢀⣾⣿⣿⣿⣿⣿⣷⣀⡀⠀⠀",
+    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢸⣿⣿⣿⣿O⣿⣿⣿⡿⠗⠒",
+    "⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣤⣾⣿⣿⣿⣿⣿⣿⡿⠁⠀⠀⠀",
+    "⠀⠀⠀⠀⢀⣴⠟⣩⣴⣶⣶⣦⣍⠻⣿⣿⣿⣿⡟⠀⠀⠀⠀⠀",
+    "⠀⠀⠀⠀⣾⡇⢸⣿⣿⣿⣿⣿⣿⡇⢸⣿⣿⣿⠁⠀⠀⠀⠀⠀",
+    "⠀⠀⠀⣰⣿⣿⣦⣙⠻⠿⠿⠟⣋⣴⣿⣿⣿⡿⠀⠀⠀⠀⠀⠀",
+    "⠀⢀⣼⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⠟⠁⠀⠀⠀⠀⠀⠀",
+    "⣠⣿⣿⣿⣿⣿⠟⠉⠛⠛⢻⠛⠛⡟⠉⠀⠀⠀⠀⠀⠀⠀⠀⠀",
+    "⠀⣹⣿⣿⠟⠁⠀⠀⠀⠀⢸⠀⠀⡇⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀",
+    "⠐⠛⠛⠁⠀⠀⠀⠀⠀⠈⠉⠉⠉⠉⠁⠀⠀⠀⠀⠀⠀⠀⠀⠀",
+};
+
+constexpr int BANNER_LINES = 6;
+constexpr const char* BANNER[BANNER_LINES] = {
+    "._______. ._______. ._______. ._______. ._______. ._.    ._.",
+    "|  _____| |__. .__| |  ___  | |  ___  | |__. .__| | |   / /",
+    "| |          | |    | |___| | | |___| |    | |    | |__/ /",
+    "| |          | |    |  _____| |  __  /     | |    |  __  \\",
+    "| |_____. .__| |__. | |       | |  \\ \\  .__| |__. | |  \\  \\",
+    "|_______| |_______| |_|       |_|   \\_\\ |_______| |_|   \\__\\",
+};
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+void initializeKeyWords() {
+    for (Word& slot : KeyWords) slot = stringToWord(FILLER_TEXT, 4);
+    for (int i = 0; i < KEYWORD_COUNT; i++)
+        KeyWords[i] = stringToWord(KEYWORD_TEXTS[i], static_cast<int>(strlen(KEYWORD_TEXTS[i])));
+}
+
+void bacaInput(Word* command) {
+    printf(">>> ");
+    STARTWORD();
+    *command = currentWord;
+}
+
+bool isAKeyWord(Word w) {
+    for (const Word& slot : KeyWords)
+        if (isSameWord(w, slot)) return true;
+    return false;
+}
+
+void checkSpellingError(Word w) {
+    for (const Word& slot : KeyWords) {
+        if (CalculateLevenshteinDistance(0, w, slot) <= SUGGESTION_DISTANCE) {
+            printf("Input tidak dikenali!");
+            putchar('\n');
+            printf("Apakah Anda bermaksud untuk mengetik '");
+            displayWord(slot);
+            printf("'..?\n");
+            return;
+        }
+    }
+    printf("Input tidak dikenali!\n");
+}
+
+void clearFirstCharacter(Word* w) {
+    for (int i = 1; i < w->length; i++) w->chars[i - 1] = w->chars[i];
+    w->length--;
+}
+
+// A character of several UTF-8 bytes gets one pair of sequences around all its bytes: a colour
+// sequence between them would break the character on the terminal.
+void displayWordBlue(Word w) {
+    int i = 0;
+    while (i < w.length) {
+        int end = i + 1;
+        while (end < w.length && isContinuationByte(w.chars[end])) end++;
+        if (end == i + 1) {
+            print_blue(w.chars[i]);
+        } else {
+            printf("%s", BLUE_START);
+            for (int k = i; k < end; k++) putchar(w.chars[k]);
+            printf("%s", COLOUR_RESET);
+        }
+        i = end;
+    }
+    putchar('\n');
+}
+
+void displayLogoCiprik() {
+    for (const char* line : LOGO) displayWordBlue(stringToWord(line, static_cast<int>(strlen(line))));
+    putchar('\n');
+}
+
+void displayCiprik() {
+    for (const char* line : BANNER) {
+        printf("%s", line);
+        putchar('\n');
+    }
+    puts("\n\nSelamat datang di CipRik.");
+    printf("Aplikasi untuk studi kualitatif mengenai perilaku manusia dengan menggunakan metode");
+    puts(" pengambilan data berupa) Focused Group Discussion kedua di zamannya.");
+}
+
+bool isFolderExists(const Word& folder) {
+    char* path = wordToString(folder);
+    bool exists = path != nullptr && isDirectoryExists(path) == 1;
+    free(path);
+    return exists;
+}
+
+bool inputConfigFile() {
+    for (;;) {
+        printf("Silahkan masukan folder konfigurasi untuk dimuat: ");
+        // An empty answer is the empty name, never the name typed before it.
+        currentWord.length = 0;
+        START();
+        ADVWORD();
+        Word folder = currentWord;
+        if (folder.length == 0 && isInputEnded()) return false;
+
+        if (!isFolderExists(folder)) {
+            puts("Tidak ada folder yang dimaksud!");
+            putchar('\n');
+            continue;
+        }
+        if (MUAT(folder)) return true;
+        // The load has said why it refused the folder; the empty line sets the next prompt apart.
+        putchar('\n');
+    }
+}

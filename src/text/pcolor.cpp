@@ -1,0 +1,25 @@
+#include "text/pcolor.hpp"
+
+#include <cstdio>
+
+static const char* const RED = "\x1b[31m";
+static const char* const GREEN = "\x1b[32m";
+static const char* const BLUE = "\x1b[34m";
+static const char* const RESET = "\x1b[0m";
+
+static void printColoured(const char* start, char c) {
+    printf("%s%c", start, c);
+    printf("%s", RESET);
+}
+
+void print_red(char c) {
+    printColoured(RED, c);
+}
+
+void print_green(char c) {
+    printColoured(GREEN, c);
+}
+
+void print_blue(char c) {
+    printColoured(BLUE, c);
+}

@@ -1,0 +1,136 @@
+#include "threads/Command_Utas.hpp"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/globalvar.hpp"
+#include "text/charmachine.hpp"
+#include "text/wordoperations.hpp"
+#include "threads/listdinutas.hpp"
+#include "tweets/listdinkicauan.hpp"
+#include "users/utils.hpp"
+
+void UTAS(int idKicau) {
+    if (!isIdxEffKicau(ListKicauanData, idKicau)) {
+        puts("Kicauan tidak ditemukan");
+        return;
+    }
+    if (!isIDKicauValid(idKicau)) {
+        puts("Utas ini bukan milik Anda!");
+        return;
+    }
+    if (isKicauanUtamaUtas(lDinUtas, idKicau)) {
+        puts("Kicauan ini sudah pernah menjadi utas!");
+        return;
+    }
+    // A thread id is never handed out twice.
+    if (IDUtas == INT_MAX) {
+        puts("Utas baru tidak dapat dibuat: jumlah utas sudah mencapai batas!");
+        return;
+    }
+
+    // The main tweet, the first continuation and the entry for the thread are made before
+    // anything changes, so a thread is made whole or not at all.
+    const Kicauan& tweet = ListKicauanData.buffer[idKicau];
+    KicauanUtas main =
+        createKicauanUtas(IDUtas + 1, idKicau, currentPengguna.nama, tweet.datetime, tweet.text);
+    ListUtas thread;
+    CreateListUtas(&thread);
+    NodeKicauanUtas* first = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    bool made = first != nullptr && insertFirstUtas(&thread, main);
+    if (made && isFullListDinUtas(lDinUtas))
+        made = expandListDinUtas(&lDinUtas, UTAS_GROWTH);
+    if (!made) {
+        free(first);
+        freeListUtas(&thread);
+        puts("Utas gagal dibuat: memori tidak cukup!");
+        return;
+    }
+
+    IDUtas++;
+    puts("Utas berhasil dibuat!");
+    putchar('\n');
+    insertLastListDinUtas(&lDinUtas, thread);
+
+    sambungKicauanUtasNode(first, IDUtas, 1, thread);
+    int position = 2;
+    const Word ya = stringToWord("YA", 2);
+    while (true) {
+        puts("Apakah Anda ingin melanjutkan utas ini? (YA/TIDAK) ");
+        Word answer = readAnswerSentence();
+        if (!isSameWord(answer, ya) || isInputEnded())
+            break;
+        if (!sambungKicauanUtas(IDUtas, position, thread)) {
+            puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
+            break;
+        }
+        position++;
+    }
+}
+
+void SAMBUNG_UTAS(int idUtas, int position) {
+    if (!isIDUtasValid(lDinUtas, idUtas)) {
+        puts("Utas tidak ditemukan!");
+        return;
+    }
+    if (!isUtasAuthorValid(lDinUtas, idUtas, currentPengguna)) {
+        puts("Anda tidak bisa menyambung utas ini!");
+        return;
+    }
+    if (position == 0) {
+        puts("Anda tidak bisa menyambung pada kicauan utama!");
+        return;
+    }
+    ListUtas thread = getUtas(lDinUtas, idUtas);
+    if (!isIndexUtasValid(thread, position)) {
+        printf("Index terlalu tinggi!");
+        return;
+    }
+    if (!sambungKicauanUtas(idUtas, position, thread)) {
+        puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
+    }
+}
+
+void HAPUS_UTAS(int idUtas, int position) {
+    if (!isIDUtasValid(lDinUtas, idUtas)) {
+        puts("Utas tidak ditemukan!");
+        return;
+    }
+    if (!isUtasAuthorValid(lDinUtas, idUtas, currentPengguna)) {
+        puts("Anda tidak bisa menghapus kicauan dalam utas ini!");
+        return;
+    }
+    if (position == 0) {
+        puts("Anda tidak bisa menghapus kicauan utama!");
+        return;
+    }
+    ListUtas thread = getUtas(lDinUtas, idUtas);
+    if (!isIndexUtasValid(thread, position)) {
+        printf("Kicauan sambungan dengan index %d tidak ditemukan pada utas!\n", position);
+        return;
+    }
+    KicauanUtas removed;
+    deleteAtUtas(&thread, position, &removed);
+    puts("Kicauan sambungan berhasil dihapus!");
+}
+
+void CETAK_UTAS(int idUtas) {
+    if (!isIDUtasValid(lDinUtas, idUtas)) {
+        puts("Utas tidak ditemukan!");
+        return;
+    }
+    ListUtas thread = getUtas(lDinUtas, idUtas);
+    if (!isBertemanUtasAuthor(lDinUtas, idUtas, currentPengguna) && !isEmptyUtas(thread)) {
+        // An author missing from the user table counts as a stranger with a public account.
+        const Pengguna* author = getPengguna(thread->info.author);
+        if (author != nullptr && author->jenisAkun == 1) {
+            puts(
+                "Akun yang membuat utas ini adalah akun privat! Ikuti dahulu akun ini untuk "
+                "melihat "
+                "utasnya!");
+            return;
+        }
+    }
+    displayListUtas(thread);
+}

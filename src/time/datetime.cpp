@@ -1,0 +1,173 @@
+#include "time/datetime.hpp"
+
+#include <cstdio>
+#include <ctime>
+
+static bool isLeapYear(int year) {
+    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
+
+static long floorDiv(long a, long b) {
+    return a / b - ((a % b != 0 && a < 0) ? 1 : 0);
+}
+
+// Number of leap years from year 1 up to y (negative for years before it); differences of two
+// counts give the leap years between them without a walk over every year.
+static long leapYearsUpTo(long y) {
+    return floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
+}
+
+int GetMaxDay(int month, int year) {
+    if (month == 4 || month == 6 || month == 9 || month == 11)
+        return 30;
+    if (month == 2)
+        return isLeapYear(year) ? 29 : 28;
+    return 31;
+}
+
+bool IsDATETIMEValid(int day, int month, int year, int hour, int minute, int second) {
+    return day >= 1 && day <= GetMaxDay(month, year) && month >= 1 && month <= 12 && year >= 1900 &&
+           year <= 2030 && IsTIMEValid(hour, minute, second);
+}
+
+void CreateDATETIME(DATETIME* out, int day, int month, int year, int hour, int minute, int second) {
+    out->day = day;
+    out->month = month;
+    out->year = year;
+    CreateTime(&out->time, hour, minute, second);
+}
+
+void BacaDATETIME(DATETIME* out) {
+    time_t now = time(nullptr);
+    struct tm parts;
+    if (localtime_r(&now, &parts) == nullptr)
+        return;
+    CreateDATETIME(out, parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900, parts.tm_hour,
+                   parts.tm_min, parts.tm_sec);
+}
+
+void TulisDATETIME(DATETIME d) {
+    printf("%02d/%02d/%d ", d.day, d.month, d.year);
+    TulisTIME(d.time);
+}
+
+bool DEQ(DATETIME a, DATETIME b) {
+    return a.day == b.day && a.month == b.month && a.year == b.year && TEQ(a.time, b.time);
+}
+
+bool DNEQ(DATETIME a, DATETIME b) {
+    return !DEQ(a, b);
+}
+
+bool DLT(DATETIME a, DATETIME b) {
+    if (a.year != b.year)
+        return a.year < b.year;
+    if (a.month != b.month)
+        return a.month < b.month;
+    if (a.day != b.day)
+        return a.day < b.day;
+    return TIMEToDetik(a.time) < TIMEToDetik(b.time);
+}
+
+bool DGT(DATETIME a, DATETIME b) {
+    return !DLT(a, b) && !DEQ(a, b);
+}
+
+static void nextDay(DATETIME* d) {
+    if (d->day == GetMaxDay(d->month, d->year)) {
+        d->day = 1;
+        if (d->month == 12) {
+            d->month = 1;
+            d->year++;
+        } else {
+            d->month++;
+        }
+    } else {
+        d->day++;
+    }
+}
+
+static void nextSecond(DATETIME* d) {
+    TIME* t = &d->time;
+    if (t->second != 59) {
+        t->second++;
+        return;
+    }
+    t->second = 0;
+    if (t->minute != 59) {
+        t->minute++;
+        return;
+    }
+    t->minute = 0;
+    if (t->hour != 23) {
+        t->hour++;
+        return;
+    }
+    t->hour = 0;
+    nextDay(d);
+}
+
+static void prevDay(DATETIME* d) {
+    if (d->day == 1) {
+        if (d->month == 1) {
+            d->day = GetMaxDay(12, d->year - 1);
+            d->month = 12;
+            d->year--;
+        } else {
+            d->day = GetMaxDay(d->month - 1, d->year);
+            d->month--;
+        }
+    } else {
+        d->day--;
+    }
+}
+
+static void prevSecond(DATETIME* d) {
+    TIME* t = &d->time;
+    if (t->second != 0) {
+        t->second--;
+        return;
+    }
+    t->second = 59;
+    if (t->minute != 0) {
+        t->minute--;
+        return;
+    }
+    t->minute = 59;
+    if (t->hour != 0) {
+        t->hour--;
+        return;
+    }
+    t->hour = 23;
+    prevDay(d);
+}
+
+DATETIME DATETIMENextNDetik(DATETIME d, int n) {
+    for (int i = 0; i < n; i++) nextSecond(&d);
+    return d;
+}
+
+DATETIME DATETIMEPrevNDetik(DATETIME d, int n) {
+    for (int i = 0; i < n; i++) prevSecond(&d);
+    return d;
+}
+
+long DATETIMEDurasi(DATETIME from, DATETIME to) {
+    const long SECONDS_PER_DAY = 86400;
+    if (from.year == to.year) {
+        return static_cast<long>(to.month - from.month) * 2592000 +
+               static_cast<long>(to.day - from.day) * SECONDS_PER_DAY + TIMEToDetik(to.time) -
+               TIMEToDetik(from.time);
+    }
+    // Counting months forward from a later year would never meet the earlier one.
+    if (to.year < from.year)
+        return -DATETIMEDurasi(to, from);
+
+    long days = static_cast<long>(GetMaxDay(from.month, from.year)) - from.day;
+    for (int m = from.month; m < 12; m++) days += GetMaxDay(m + 1, from.year);
+    long wholeYears = static_cast<long>(to.year) - from.year - 1;
+    days += wholeYears * 365 + leapYearsUpTo(to.year - 1L) - leapYearsUpTo(from.year);
+    for (int m = 1; m < to.month && m <= 12; m++) days += GetMaxDay(m, to.year);
+    days += static_cast<long>(to.day) - 1;
+    return days * SECONDS_PER_DAY + SECONDS_PER_DAY - TIMEToDetik(from.time) + TIMEToDetik(to.time);
+}

@@ -1,0 +1,115 @@
+#include "tweets/Command_Kicauan.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+#include "users/utils.hpp"
+
+namespace {
+
+// A tweet of a private account is closed to a reader who is not the author's friend. An author
+// outside the user table (only a damaged file holds one) counts as a stranger with a public
+// account.
+bool isKicauanTertutup(Word author) {
+    Pengguna* p = getPengguna(author);
+    if (p == nullptr || p->jenisAkun != 1) return false;
+    return !isBerteman(currentPengguna.nama, author);
+}
+
+bool samaNama(const Word& a, const Word& b) {
+    return a.length == b.length && memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
+}
+
+}  // namespace
+
+void KICAU() {
+    puts("\nMasukkan kicauan:");
+    Word text = readAnswerSentence();
+    if (IsAllBlank(text)) {
+        puts("\nKicauan tidak boleh hanya berisi spasi!");
+        return;
+    }
+    DATETIME now;
+    BacaDATETIME(&now);
+    Kicauan k;
+    CreateKicauan(&k, 0, currentPengguna.nama, now, text);
+    if (!insertLastKicau(&ListKicauanData, k)) {
+        puts("\nMaaf, memori tidak cukup; kicauan tidak diterbitkan.");
+        return;
+    }
+    puts("\nSelamat! kicauan telah diterbitkan!");
+    printf("Detil kicauan:");
+    PrintKicauan(CURRENT_ID_KICAUAN, k);
+}
+
+void KICAUAN() { printListKicauan(ListKicauanData, currentPengguna.nama); }
+
+void printListKicauan(ListDinKicauan l, Word reader) {
+    if (isEmptyListKicau(l)) {
+        puts("Tidak ada kicauan yang dapat ditampilkan!");
+        return;
+    }
+    // The reader's friends are gathered once: asking the friend graph for every tweet would cost
+    // hundreds of name comparisons per tweet. A name that a user file repeats resolves to its
+    // first user, as every lookup by name does.
+    const Word* teman[MAX_PENGGUNA];
+    int nTeman = 0;
+    if (getPengguna(reader) != nullptr) {
+        for (int i = 0; i < banyakPengguna && i < MAX_PENGGUNA; i++) {
+            const Word& nama = dataPengguna.contents[i].nama;
+            if (isBerteman(reader, nama)) teman[nTeman++] = &nama;
+        }
+    }
+    int first = getFirstIdxKicau(l);
+    for (int i = getLastIdxKicau(l); i >= first; i--) {
+        const Kicauan& k = l.buffer[i];
+        bool shown = false;
+        for (int j = 0; j < nTeman && !shown; j++) shown = samaNama(*teman[j], k.author);
+        if (shown) {
+            PrintKicauan(i, k);
+            putchar('\n');
+        }
+    }
+}
+
+void SUKA_KICAUAN(int id) {
+    putchar('\n');
+    if (!isIdxEffKicau(ListKicauanData, id)) {
+        printf("Tidak ditemukan kicauan dengan ID = %d;", id);
+        return;
+    }
+    Kicauan* k = &ListKicauanData.buffer[id];
+    if (isKicauanTertutup(k->author)) {
+        printf("Wah, kicauan tersebut dibuat oleh akun privat! Ikuti akun itu dulu ya");
+        return;
+    }
+    AddLike(k);
+    puts("Selamat! kicauan telah disukai!");
+    printf("Detil kicauan:");
+    PrintKicauan(id, *k);
+}
+
+void UBAH_KICAUAN(int id) {
+    putchar('\n');
+    if (!isIdxEffKicau(ListKicauanData, id)) {
+        printf("Tidak ditemukan kicauan dengan ID = %d!", id);
+        return;
+    }
+    Kicauan* k = &ListKicauanData.buffer[id];
+    if (!isSameWord(k->author, currentPengguna.nama)) {
+        printf("Kicauan dengan ID = %d bukan milikmu!", id);
+        return;
+    }
+    puts("Masukkan kicauan baru:");
+    Word text = readAnswerSentence();
+    if (IsAllBlank(text)) {
+        printf("\nKicauan tidak boleh hanya berisi spasi!");
+        return;
+    }
+    EditTweet(k, text);
+    puts("\nSelamat! kicauan telah diterbitkan!");
+    printf("Detil kicauan:");
+    PrintKicauan(id, *k);
+}

@@ -1,0 +1,134 @@
+#include "tweets/listdinkicauan.hpp"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/globalvar.hpp"
+
+bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
+    if (capacity < 0)
+        return false;
+    // At least one slot, so that a buffer of capacity 0 is not told apart from a failure.
+    size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 1;
+    Kicauan* buffer = static_cast<Kicauan*>(malloc(slots * sizeof(Kicauan)));
+    if (buffer == nullptr)
+        return false;
+    l->buffer = buffer;
+    l->capacity = capacity;
+    l->neff = 0;
+    return true;
+}
+
+void dealocateListDinKicauan(ListDinKicauan* l) {
+    free(l->buffer);
+    l->buffer = nullptr;
+    l->capacity = 0;
+    l->neff = 0;
+}
+
+int listLengthKicau(ListDinKicauan l) {
+    return l.neff;
+}
+
+int getFirstIdxKicau(ListDinKicauan l) {
+    return l.neff > 0 ? 1 : 0;
+}
+
+int getLastIdxKicau(ListDinKicauan l) {
+    return l.neff;
+}
+
+bool isIdxValidKicau(ListDinKicauan l, int i) {
+    return i >= 1 && i < l.capacity;
+}
+
+bool isIdxEffKicau(ListDinKicauan l, int i) {
+    return i >= 1 && i <= l.neff;
+}
+
+bool isEmptyListKicau(ListDinKicauan l) {
+    return l.neff == 0;
+}
+
+bool isFullListKicau(ListDinKicauan l) {
+    return l.neff == l.capacity - 1;
+}
+
+bool expandListKicau(ListDinKicauan* l, int n) {
+    if (n < 0 || n > INT_MAX - l->capacity)
+        return false;
+    if (n == 0)
+        return true;
+    int capacity = l->capacity + n;
+    void* grown = realloc(l->buffer, static_cast<size_t>(capacity) * sizeof(Kicauan));
+    if (grown == nullptr)
+        return false;
+    l->buffer = static_cast<Kicauan*>(grown);
+    l->capacity = capacity;
+    return true;
+}
+
+bool insertLastKicau(ListDinKicauan* l, Kicauan k) {
+    // A list never created (no slots at all) counts as full, so it gets its first slots here.
+    if (isFullListKicau(*l) || l->neff >= l->capacity - 1) {
+        // The reply table grows first: should the list then fail to grow, the table merely
+        // keeps some extra empty slots, and it still has one slot per possible tweet id.
+        if (!expandListBalas(&ListBalasanData, KICAU_GROWTH))
+            return false;
+        if (!expandListKicau(l, KICAU_GROWTH))
+            return false;
+    }
+    l->neff++;
+    l->buffer[l->neff] = k;
+    CURRENT_ID_KICAUAN++;
+    return true;
+}
+
+bool copyListKicau(ListDinKicauan l, ListDinKicauan* out) {
+    if (!CreateListDinKicauan(out, l.capacity))
+        return false;
+    out->neff = l.neff;
+    for (int i = 1; i <= l.neff; i++) out->buffer[i] = l.buffer[i];
+    return true;
+}
+
+void printList(ListDinKicauan l) {
+    if (isEmptyListKicau(l)) {
+        puts("Tidak ada kicauan yang dapat ditampilkan!");
+        return;
+    }
+    for (int i = getLastIdxKicau(l); i >= getFirstIdxKicau(l); i--) PrintKicauan(i, l.buffer[i]);
+}
+
+bool CreateListBalasan(ListBalasan* t, int capacity) {
+    if (capacity < 0)
+        return false;
+    size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 1;
+    Tree* buffer = static_cast<Tree*>(malloc(slots * sizeof(Tree)));
+    if (buffer == nullptr)
+        return false;
+    for (int i = 0; i < capacity; i++) buffer[i] = nullptr;
+    t->buffer = buffer;
+    t->capacity = capacity;
+    return true;
+}
+
+bool isIdxValidBalas(ListBalasan t, int i) {
+    return i >= 1 && i < t.capacity;
+}
+
+bool expandListBalas(ListBalasan* t, int n) {
+    if (n < 0 || n > INT_MAX - t->capacity)
+        return false;
+    if (n == 0)
+        return true;
+    int capacity = t->capacity + n;
+    void* grown = realloc(t->buffer, static_cast<size_t>(capacity) * sizeof(Tree));
+    if (grown == nullptr)
+        return false;
+    t->buffer = static_cast<Tree*>(grown);
+    for (int i = t->capacity; i < capacity; i++) t->buffer[i] = nullptr;
+    t->capacity = capacity;
+    return true;
+}

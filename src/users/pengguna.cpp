@@ -1,0 +1,342 @@
+#include "users/pengguna.hpp"
+
+#include <crypt.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "friends/graf_teman.hpp"
+#include "shell/globalvar.hpp"
+#include "text/charmachine.hpp"
+#include "text/wordoperations.hpp"
+#include "users/profil.hpp"
+#include "users/utils.hpp"
+
+Pengguna CreatePengguna(Word nama, Word kataSandi, Word bio, Word noHP, Word weton, int jenisAkun,
+                        const FotoProfil& fotoProfil, StackDraf draf) {
+    Pengguna p;
+    p.nama = nama;
+    p.kataSandi = kataSandi;
+    p.bio = bio;
+    p.noHP = noHP;
+    p.weton = weton;
+    p.jenisAkun = jenisAkun;
+    p.fotoProfil = fotoProfil;
+    p.draf = draf;
+    return p;
+}
+
+void InsertPengguna(const Pengguna& p) {
+    // The callers keep below 20 users; the bound only protects the table from a wrong caller.
+    if (banyakPengguna < 0 || banyakPengguna >= MAX_PENGGUNA)
+        return;
+    dataPengguna.contents[banyakPengguna] = p;
+    dataPengguna.nEff++;
+    banyakPengguna++;
+    TambahPenggunaGraf(&dataTeman, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passwords
+
+static void wipe(void* p, size_t n) {
+    explicit_bzero(p, n);
+}
+
+static void wipeWord(Word* w) {
+    wipe(w->chars, sizeof w->chars);
+    w->length = 0;
+}
+
+// A NUL-terminated heap copy of a word, or null when there is no memory.
+static char* toCString(const Word& w) {
+    int n = w.length < 0 ? 0 : (w.length > NMax ? NMax : w.length);
+    char* s = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
+    if (s == nullptr)
+        return nullptr;
+    memcpy(s, w.chars, static_cast<size_t>(n));
+    s[n] = '\0';
+    return s;
+}
+
+static void freeSecret(char* s) {
+    if (s == nullptr)
+        return;
+    wipe(s, strlen(s));
+    free(s);
+}
+
+// Hashes phrase with setting; the result goes into *out. False on any failure of the library.
+static bool runCrypt(const char* phrase, const char* setting, Word* out) {
+    struct crypt_data* data = static_cast<struct crypt_data*>(calloc(1, sizeof(struct crypt_data)));
+    if (data == nullptr)
+        return false;
+    bool ok = false;
+    const char* hashed =
+        crypt_rn(phrase, setting, data, static_cast<int>(sizeof(struct crypt_data)));
+    if (hashed != nullptr && hashed[0] != '*') {
+        size_t n = strlen(hashed);
+        if (n > 0 && n <= static_cast<size_t>(NMax)) {
+            memcpy(out->chars, hashed, n);
+            out->length = static_cast<int>(n);
+            ok = true;
+        }
+    }
+    wipe(data, sizeof(struct crypt_data));
+    free(data);
+    return ok;
+}
+
+bool hashPassword(Word password, Word* stored) {
+    char* setting = crypt_gensalt_ra("$y$", 0, nullptr, 0);
+    if (setting == nullptr) {
+        wipeWord(&password);
+        return false;
+    }
+    char* phrase = toCString(password);
+    wipeWord(&password);
+    bool ok = false;
+    if (phrase != nullptr) {
+        Word result;
+        ok = runCrypt(phrase, setting, &result);
+        if (ok)
+            *stored = result;
+    }
+    freeSecret(phrase);
+    free(setting);
+    return ok;
+}
+
+bool checkPassword(Word password, Word stored) {
+    if (!isStoredPassword(stored)) {
+        wipeWord(&password);
+        return false;
+    }
+    char* phrase = toCString(password);
+    wipeWord(&password);
+    char* setting = toCString(stored);
+    bool same = false;
+    if (phrase != nullptr && setting != nullptr) {
+        Word result;
+        if (runCrypt(phrase, setting, &result) && result.length == stored.length) {
+            // Every character is looked at, so the time does not tell how much matched.
+            volatile unsigned char diff = 0;
+            for (int i = 0; i < stored.length; i++) {
+                diff = static_cast<unsigned char>(diff | (result.chars[i] ^ stored.chars[i]));
+            }
+            same = diff == 0;
+        }
+        wipeWord(&result);
+    }
+    freeSecret(phrase);
+    free(setting);
+    return same;
+}
+
+static bool isHashChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '/';
+}
+
+bool isStoredPassword(Word line) {
+    // A yescrypt line: "$y$", parameters, '$', salt, '$', a 43-character hash, all in the
+    // alphabet of crypt; the library confirms the setting.
+    if (line.length < 3 || line.length > NMax)
+        return false;
+    if (line.chars[0] != '$' || line.chars[1] != 'y' || line.chars[2] != '$')
+        return false;
+    int fieldStart = 3;
+    int fields = 0;
+    int lastLen = 0;
+    for (int i = 3; i <= line.length; i++) {
+        if (i == line.length || line.chars[i] == '$') {
+            lastLen = i - fieldStart;
+            if (lastLen == 0)
+                return false;
+            fields++;
+            fieldStart = i + 1;
+        } else if (!isHashChar(line.chars[i])) {
+            return false;
+        }
+    }
+    if (fields != 3 || lastLen != 43)
+        return false;
+    char* s = toCString(line);
+    if (s == nullptr)
+        return false;
+    bool ok = crypt_checksalt(s) == CRYPT_SALT_OK;
+    free(s);
+    return ok;
+}
+
+bool toStoredPassword(Word line, Word* stored) {
+    if (isStoredPassword(line)) {
+        *stored = line;
+        return true;
+    }
+    bool ok = hashPassword(line, stored);
+    wipeWord(&line);
+    return ok;
+}
+
+// Reads a password answer; on a terminal the typed characters are not shown.
+static Word readPassword() {
+    struct termios saved;
+    bool quiet = false;
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        struct termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
+    }
+    Word w = readAnswerSentence();
+    if (quiet)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    // The scanner's copy of the password is not needed by anyone once it is read.
+    wipeWord(&currentWord);
+    return w;
+}
+
+static bool isBlankName(const Word& w) {
+    for (int i = 0; i < w.length; i++) {
+        if (w.chars[i] != BLANK && w.chars[i] != NEWLINE)
+            return false;
+    }
+    return true;
+}
+
+void Daftar() {
+    if (isLoggedIn) {
+        puts("Anda sudah masuk. Keluar terlebih dahulu untuk melakukan daftar.");
+        return;
+    }
+    if (banyakPengguna >= MAX_PENGGUNA) {
+        puts("Maaf, Ciprik hanya bisa mendaftarkan 20 pengguna!");
+        return;
+    }
+    printf("Masukkan nama: ");
+    Word nama = readAnswerSentence();
+    printf("\n");
+    // Such a name could never be typed again to log in or to be found.
+    if (isBlankName(nama)) {
+        puts("Nama tidak boleh kosong atau hanya berisi spasi.");
+        return;
+    }
+    if (getIdPengguna(nama) != -1) {
+        puts("Wah, sayang sekali nama tersebut telah diambil.");
+        return;
+    }
+    printf("Masukkan kata sandi: ");
+    Word sandi = readPassword();
+    printf("\n");
+    Word stored;
+    bool hashed = hashPassword(sandi, &stored);
+    wipeWord(&sandi);
+    if (!hashed) {
+        puts("Maaf, kata sandi tidak dapat diproses. Pendaftaran dibatalkan.");
+        return;
+    }
+    Pengguna* p = static_cast<Pengguna*>(malloc(sizeof(Pengguna)));
+    if (p == nullptr) {
+        puts("Maaf, memori tidak cukup. Pendaftaran dibatalkan.");
+        return;
+    }
+    puts("Pengguna telah berhasil terdaftar. Masuk untuk menikmati fitur-fitur CipRik.");
+
+    Word empty = {};
+    p->nama = nama;
+    p->kataSandi = stored;
+    p->bio = empty;
+    p->noHP = empty;
+    p->weton = empty;
+    p->jenisAkun = 0;
+    createProfilDefault(&p->fotoProfil);
+    CreateStackDraf(&p->draf);
+    InsertPengguna(*p);
+    free(p);
+}
+
+void Masuk() {
+    if (isLoggedIn) {
+        puts("Wah Anda sudah masuk. Keluar dulu yuk!");
+        return;
+    }
+    printf("Masukkan nama: ");
+    Word nama = readAnswerSentence();
+    printf("\n");
+    int id = getIdPengguna(nama);
+    while (id == -1) {
+        if (isInputEnded())
+            return;
+        puts("Wah, nama yang Anda cari tidak ada. Masukkan nama lain!");
+        puts("Ingin melanjutkan? (YA/TIDAK)");
+        if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA)
+            return;
+        printf("Masukkan nama: ");
+        nama = readAnswerSentence();
+        printf("\n");
+        id = getIdPengguna(nama);
+    }
+    printf("Masukkan kata sandi: ");
+    Word sandi = readPassword();
+    printf("\n");
+    while (!checkPassword(sandi, dataPengguna.contents[id].kataSandi)) {
+        wipeWord(&sandi);
+        if (isInputEnded())
+            return;
+        puts("Wah, kata sandi yang Anda masukkan belum tepat. Periksa kembali kata sandi Anda!");
+        printf("Masukkan kata sandi: ");
+        sandi = readPassword();
+        printf("\n");
+    }
+    wipeWord(&sandi);
+    puts("Anda telah berhasil masuk. Mari menjelajahi CipRik bersama Werasani!");
+    isLoggedIn = true;
+    currentPengguna = dataPengguna.contents[id];
+}
+
+void Keluar() {
+    if (!isLoggedIn) {
+        puts("Anda belum login! Masuk terlebih dahulu untuk menikmati layanan CipRik.");
+        return;
+    }
+    puts("Anda berhasil logout. Sampai jumpa di pertemuan berikutnya!");
+    isLoggedIn = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Weton
+
+static bool matchesWeton(const Word& w, const char* name) {
+    for (int i = 0; i < w.length; i++) {
+        if (w.chars[i] != name[i] && w.chars[i] != name[i] - 32)
+            return false;
+    }
+    return true;
+}
+
+bool cekWeton(Word* hasil, Word w) {
+    const char* name = nullptr;
+    if (w.length == 6 && (w.chars[0] == 'p' || w.chars[0] == 'P')) {
+        name = "pahing";
+    } else if (w.length == 6 && (w.chars[0] == 'k' || w.chars[0] == 'K')) {
+        name = "kliwon";
+    } else if (w.length == 4 && (w.chars[0] == 'w' || w.chars[0] == 'W')) {
+        name = "wage";
+    } else if (w.length == 4 && (w.chars[0] == 'l' || w.chars[0] == 'L')) {
+        name = "legi";
+    } else if (w.length == 3) {
+        name = "pon";
+    } else if (w.length == 0) {
+        hasil->length = 0;
+        return true;
+    } else {
+        return false;
+    }
+    if (!matchesWeton(w, name))
+        return false;
+    *hasil = stringToWord(name, w.length);
+    return true;
+}

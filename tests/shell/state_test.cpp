@@ -1,0 +1,166 @@
+#include "shell/state.hpp"
+
+#include <memory>
+#include <string>
+
+#include "friends/FriendRequest.hpp"
+#include "replies/treebalasan.hpp"
+#include "shell/globalvar.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+DATETIME someMoment() {
+    DATETIME d;
+    CreateDATETIME(&d, 1, 2, 2024, 10, 0, 0);
+    return d;
+}
+
+void addTweet(const std::string& author, const std::string& text) {
+    Kicauan k;
+    CreateKicauan(&k, 0, W(author), someMoment(), W(text));
+    ASSERT_TRUE(insertLastKicau(&ListKicauanData, k));
+}
+
+void addReplies(int tweet) {
+    Kicauan* k = &ListKicauanData.buffer[tweet];
+    Tree* slot = &ListBalasanData.buffer[tweet];
+    ASSERT_TRUE(insertSiblingLast(slot, CreateBalasan(k, -1, W("budi"), someMoment(), W("r1"))));
+    ASSERT_TRUE(insertSiblingLast(slot, CreateBalasan(k, -1, W("alice"), someMoment(), W("r2"))));
+    ASSERT_TRUE(insertChild(slot, CreateBalasan(k, 1, W("alice"), someMoment(), W("r3"))));
+    ASSERT_TRUE(insertChild(&(*slot)->left, CreateBalasan(k, 3, W("budi"), someMoment(), W("r4"))));
+    JUMLAH_KICAUAN_DENGAN_BALASAN++;
+}
+
+void addThread(int tweet, int continuations) {
+    ListUtas u;
+    CreateListUtas(&u);
+    const Kicauan& k = ListKicauanData.buffer[tweet];
+    ASSERT_TRUE(
+        insertFirstUtas(&u, createKicauanUtas(IDUtas + 1, tweet, k.author, k.datetime, k.text)));
+    for (int i = 0; i < continuations; i++)
+        ASSERT_TRUE(
+            insertLastUtas(&u, createKicauanUtas(IDUtas + 1, -1, k.author, someMoment(), W("c"))));
+    ASSERT_TRUE(insertLastListDinUtas(&lDinUtas, u));
+    IDUtas++;
+}
+
+void addDrafts(int user, int count) {
+    for (int i = 0; i < count; i++)
+        ASSERT_TRUE(
+            SimpanDraf(&dataPengguna.contents[user].draf, CreateDraf(W("d"), someMoment())));
+}
+
+// Tweets past the first growth (so the reply table grew too), replies in several tweets, drafts
+// of two users, threads past the first growth of the thread list, a friendship, a request.
+void fillState() {
+    addTestUser("alice");
+    addTestUser("budi", 1);
+    addTestUser("cici");
+    makeFriends("alice", "budi");
+    Request r;
+    newRequest(&r, 1, dataPengguna.contents[2]);
+    enqueueFriendReq(&dataFriendRequest.queues[0], r);
+    loginAs("alice");
+    for (int i = 1; i <= 120; i++) addTweet(i % 2 == 0 ? "alice" : "budi", "kicau");
+    addReplies(1);
+    addReplies(60);
+    addReplies(120);
+    addDrafts(0, 3);
+    addDrafts(1, 1);
+    for (int t = 1; t <= 105; t++) addThread(t, t % 3);
+    ASSERT_GT(ListKicauanData.capacity, 100);
+    ASSERT_GT(lDinUtas.capacity, 100);
+    ASSERT_EQ(BanyakPenggunaDenganDraf, 2);
+}
+
+void expectEmptyState() {
+    EXPECT_EQ(ListKicauanData.buffer, nullptr);
+    EXPECT_EQ(ListKicauanData.neff, 0);
+    EXPECT_EQ(ListKicauanData.capacity, 0);
+    EXPECT_EQ(CURRENT_ID_KICAUAN, 0);
+    EXPECT_EQ(ListBalasanData.buffer, nullptr);
+    EXPECT_EQ(ListBalasanData.capacity, 0);
+    EXPECT_EQ(banyakPengguna, 0);
+    EXPECT_EQ(dataPengguna.nEff, 0);
+    EXPECT_FALSE(isLoggedIn);
+    EXPECT_EQ(currentPengguna.draf, nullptr);
+    EXPECT_EQ(dataTeman.nPengguna, 0);
+    EXPECT_EQ(dataTeman.nEdge, 0);
+    EXPECT_TRUE(isEmptyFriendReq(&dataFriendRequest.queues[0]));
+    EXPECT_EQ(matrixPertemanan.rowEff, 0);
+    EXPECT_EQ(matrixPermintaan.rowEff, 0);
+    EXPECT_EQ(JUMLAH_KICAUAN_DENGAN_BALASAN, 0);
+    EXPECT_EQ(BanyakPenggunaDenganDraf, 0);
+    EXPECT_EQ(lDinUtas.buffer, nullptr);
+    EXPECT_EQ(lDinUtas.neff, 0);
+    EXPECT_EQ(lDinUtas.capacity, 0);
+    EXPECT_EQ(IDUtas, 0);
+}
+
+class StateRelease : public StateTest {};
+
+// Whatever the release misses is reported by the leak checker when the program ends.
+TEST_F(StateRelease, FilledStateIsReleasedWhole) {
+    fillState();
+    releaseGlobalState();
+    expectEmptyState();
+
+    // The released state works as a fresh one.
+    prepareEmptyLoadedState();
+    addTestUser("dodi");
+    addTweet("dodi", "baru");
+    EXPECT_EQ(CURRENT_ID_KICAUAN, 1);
+    EXPECT_EQ(banyakPengguna, 1);
+}
+
+TEST_F(StateRelease, ReleasingTwiceIsHarmless) {
+    fillState();
+    releaseGlobalState();
+    releaseGlobalState();
+    expectEmptyState();
+}
+
+// A state moved out of the globals (as a load keeps the old one aside) is released on its own,
+// and the globals it was moved from are not touched.
+TEST_F(StateRelease, PartsMovedAsideAreReleasedApart) {
+    fillState();
+    struct Parts {
+        ListDinKicauan tweets;
+        ListBalasan replies;
+        ListStatik users;
+        ListDinUtas threads;
+    };
+    auto aside = std::make_unique<Parts>();
+    aside->tweets = ListKicauanData;
+    aside->replies = ListBalasanData;
+    aside->users = dataPengguna;
+    aside->threads = lDinUtas;
+    int draftCounter = BanyakPenggunaDenganDraf;
+    initGlobalState();
+    prepareEmptyLoadedState();
+    addTestUser("baru");
+
+    releaseStateParts(&aside->tweets, &aside->replies, &aside->users, &aside->threads);
+    EXPECT_EQ(aside->tweets.buffer, nullptr);
+    EXPECT_EQ(aside->tweets.capacity, 0);
+    EXPECT_EQ(aside->replies.buffer, nullptr);
+    EXPECT_EQ(aside->threads.buffer, nullptr);
+    EXPECT_EQ(aside->threads.neff, 0);
+    for (int i = 0; i < aside->users.nEff; i++)
+        EXPECT_TRUE(isEmptyStackDraf(aside->users.contents[i].draf));
+    EXPECT_EQ(draftCounter, 2);
+    EXPECT_EQ(BanyakPenggunaDenganDraf, 0);  // the counter belongs to the new state
+    EXPECT_EQ(banyakPengguna, 1);
+    EXPECT_NE(ListKicauanData.buffer, nullptr);
+    EXPECT_NE(lDinUtas.buffer, nullptr);
+}
+
+TEST_F(StateRelease, EmptyAndNeverLoadedStatesRelease) {
+    releaseGlobalState();
+    expectEmptyState();
+    releaseGlobalState();
+    expectEmptyState();
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// Registration, login, logout, the password store and the weton check.
+#include "users/pengguna.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "friends/graf_teman.hpp"
+#include "shell/globalvar.hpp"
+#include "support/test_support.hpp"
+#include "text/charmachine.hpp"
+#include "users/profil.hpp"
+#include "users/utils.hpp"
+
+namespace {
+
+const std::string kPromptNama = "Masukkan nama: \n";
+const std::string kPromptSandi = "Masukkan kata sandi: \n";
+const std::string kTerdaftar =
+    "Pengguna telah berhasil terdaftar. Masuk untuk menikmati fitur-fitur CipRik.\n";
+const std::string kMasukOk =
+    "Anda telah berhasil masuk. Mari menjelajahi CipRik bersama Werasani!\n";
+const std::string kTidakAda = "Wah, nama yang Anda cari tidak ada. Masukkan nama lain!\n";
+const std::string kLanjut = "Ingin melanjutkan? (YA/TIDAK)\n";
+const std::string kHurufBesar = "(YA/TIDAK) huruf besar!\n";
+const std::string kSandiSalah =
+    "Wah, kata sandi yang Anda masukkan belum tepat. Periksa kembali kata sandi Anda!\n";
+
+void expectSameRecord(const Pengguna& a, const Pengguna& b) {
+    EXPECT_EQ(S(a.nama), S(b.nama));
+    EXPECT_EQ(S(a.kataSandi), S(b.kataSandi));
+    EXPECT_EQ(S(a.bio), S(b.bio));
+    EXPECT_EQ(S(a.noHP), S(b.noHP));
+    EXPECT_EQ(S(a.weton), S(b.weton));
+    EXPECT_EQ(a.jenisAkun, b.jenisAkun);
+    for (int r = 0; r < PROFIL_ROWS; r++)
+        for (int c = 0; c < PROFIL_COLS; c++)
+            EXPECT_EQ(S(a.fotoProfil.contents[r][c]), S(b.fotoProfil.contents[r][c]));
+    EXPECT_EQ(a.draf, b.draf);
+}
+
+class PenggunaTest : public StateTest {};
+
+TEST_F(PenggunaTest, DaftarStoresAHashAndANewUserWithTheDefaults) {
+    addTestUser("bob");
+    std::string out = runWithInput("alice;\nrahasia;\n", [] { Daftar(); });
+    EXPECT_EQ(out, kPromptNama + kPromptSandi + kTerdaftar);
+    ASSERT_EQ(banyakPengguna, 2);
+    EXPECT_EQ(dataPengguna.nEff, 2);
+    EXPECT_FALSE(isLoggedIn);
+    EXPECT_EQ(getIdPengguna(W("alice")), 1);
+
+    const Pengguna& p = dataPengguna.contents[1];
+    EXPECT_EQ(S(p.nama), "alice");
+    EXPECT_EQ(p.bio.length, 0);
+    EXPECT_EQ(p.noHP.length, 0);
+    EXPECT_EQ(p.weton.length, 0);
+    EXPECT_EQ(p.jenisAkun, 0);
+    EXPECT_TRUE(isEmptyStackDraf(p.draf));
+    for (int r = 0; r < PROFIL_ROWS; r++)
+        for (int c = 0; c < PROFIL_COLS; c++)
+            EXPECT_EQ(S(p.fotoProfil.contents[r][c]), c % 2 == 0 ? "R" : "*");
+
+    // The stored line is a salted hash, not the password, and only the password matches it.
+    std::string stored = S(p.kataSandi);
+    EXPECT_EQ(stored.find("rahasia"), std::string::npos);
+    EXPECT_EQ(stored.rfind("$y$", 0), 0u);
+    EXPECT_NE(stored, kRahasiaHash);
+    EXPECT_TRUE(isStoredPassword(p.kataSandi));
+    EXPECT_TRUE(checkPassword(W("rahasia"), p.kataSandi));
+    EXPECT_FALSE(checkPassword(W("Rahasia"), p.kataSandi));
+
+    // A vertex with a self-edge joined the graph.
+    EXPECT_EQ(dataTeman.nPengguna, 2);
+    EXPECT_EQ(dataTeman.nEdge, 2);
+    EXPECT_TRUE(isBerteman(W("alice"), W("alice")));
+    EXPECT_FALSE(isBerteman(W("alice"), W("bob")));
+}
+
+TEST_F(PenggunaTest, DaftarRefusals) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"taken", "alice;\n", kPromptNama + "Wah, sayang sekali nama tersebut telah diambil.\n"},
+        {"empty", ";\n", kPromptNama + "Nama tidak boleh kosong atau hanya berisi spasi.\n"},
+        {"blanks", "   ;\n", kPromptNama + "Nama tidak boleh kosong atau hanya berisi spasi.\n"},
+    };
+    addTestUser("alice");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runWithInput(c.input, [] { Daftar(); }), c.expected);
+        EXPECT_EQ(banyakPengguna, 1);
+    }
+
+    loginAs("alice");
+    EXPECT_EQ(runWithInput("carol;rahasia;", [] { Daftar(); }),
+              "Anda sudah masuk. Keluar terlebih dahulu untuk melakukan daftar.\n");
+    EXPECT_EQ(banyakPengguna, 1);
+}
+
+TEST_F(PenggunaTest, TheTwentyFirstRegistrationIsRefusedBeforeAnyPrompt) {
+    for (int i = 0; i < 20; i++) addTestUser("user" + std::to_string(i));
+    EXPECT_EQ(runWithInput("baru;rahasia;", [] { Daftar(); }),
+              "Maaf, Ciprik hanya bisa mendaftarkan 20 pengguna!\n");
+    EXPECT_EQ(banyakPengguna, 20);
+    EXPECT_EQ(dataPengguna.nEff, 20);
+    EXPECT_EQ(dataTeman.nPengguna, 20);
+}
+
+TEST_F(PenggunaTest, ANameOfTwoWordsAndACaseVariantRegisterAndLogIn) {
+    addTestUser("budi");
+    std::string out = runWithInput("Budi santoso;\nrahasia;\n", [] { Daftar(); });
+    EXPECT_EQ(out, kPromptNama + kPromptSandi + kTerdaftar);
+    EXPECT_EQ(getIdPengguna(W("Budi santoso")), 1);
+
+    out = runWithInput("Budi santoso;\nrahasia;\n", [] { Masuk(); });
+    EXPECT_EQ(out, kPromptNama + kPromptSandi + kMasukOk);
+    EXPECT_TRUE(isLoggedIn);
+    EXPECT_EQ(S(currentPengguna.nama), "Budi santoso");
+}
+
+TEST_F(PenggunaTest, MasukCopiesTheWholeRecord) {
+    addTestUser("alice");
+    addTestUser("bob", 1);
+    std::string out = runWithInput("bob;\nrahasia;\n", [] { Masuk(); });
+    EXPECT_EQ(out, kPromptNama + kPromptSandi + kMasukOk);
+    EXPECT_TRUE(isLoggedIn);
+    expectSameRecord(currentPengguna, dataPengguna.contents[1]);
+
+    EXPECT_EQ(runWithInput("alice;rahasia;", [] { Masuk(); }),
+              "Wah Anda sudah masuk. Keluar dulu yuk!\n");
+    EXPECT_EQ(S(currentPengguna.nama), "bob");
+
+    EXPECT_EQ(runWithInput("", [] { Keluar(); }),
+              "Anda berhasil logout. Sampai jumpa di pertemuan berikutnya!\n");
+    EXPECT_FALSE(isLoggedIn);
+    EXPECT_EQ(S(currentPengguna.nama), "bob");  // logout leaves the copy as it was
+    EXPECT_EQ(runWithInput("", [] { Keluar(); }),
+              "Anda belum login! Masuk terlebih dahulu untuk menikmati layanan CipRik.\n");
+
+    runWithInput("alice;\nrahasia;\n", [] { Masuk(); });
+    expectSameRecord(currentPengguna, dataPengguna.contents[0]);
+}
+
+TEST_F(PenggunaTest, MasukDialogues) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {"unknown name, ya, then YA", "bob;\nya;\nYA;\nalice;\nrahasia;\n",
+         kPromptNama + kTidakAda + kLanjut + kHurufBesar + kPromptNama + kPromptSandi + kMasukOk,
+         true},
+        {"unknown name, TIDAK", "bob;\nTIDAK;\nalice;\n", kPromptNama + kTidakAda + kLanjut, false},
+        {"lower-case tidak is asked again", "bob;\ntidak;\nTIDAK;\n",
+         kPromptNama + kTidakAda + kLanjut + kHurufBesar, false},
+        {"an empty answer is asked again", "bob;\n;\nTIDAK;\n",
+         kPromptNama + kTidakAda + kLanjut + kHurufBesar, false},
+        {"wrong password, then the right one", "alice;\nsalah;\nrahasia;\n",
+         kPromptNama + kPromptSandi + kSandiSalah + kPromptSandi + kMasukOk, true},
+        {"input ends in the YA/TIDAK loop", "bob;\nya;\n",
+         kPromptNama + kTidakAda + kLanjut + kHurufBesar, false},
+        {"input ends in the password loop", "alice;\nsalah;\n",
+         kPromptNama + kPromptSandi + kSandiSalah + kPromptSandi, false},
+    };
+    addTestUser("alice");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        isLoggedIn = false;
+        EXPECT_EQ(runWithInput(c.input, [] { Masuk(); }), c.expected);
+        EXPECT_EQ(isLoggedIn, c.loggedIn);
+    }
+}
+
+TEST_F(PenggunaTest, PasswordStore) {
+    Word hash = W(kRahasiaHash);
+    EXPECT_TRUE(isStoredPassword(hash));
+    const char* notStored[] = {
+        "rahasia",
+        "",
+        "$y$",
+        "$y$j9T$abc",
+        "$6$salt$abc",
+        "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk",
+        "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E WDzzNdcwJMTZ/ELPkN.wXk0"};
+    for (const char* s : notStored) EXPECT_FALSE(isStoredPassword(W(s))) << s;
+
+    Word kept;
+    ASSERT_TRUE(toStoredPassword(hash, &kept));
+    EXPECT_EQ(S(kept), kRahasiaHash);
+
+    // A clear-text line of an older file becomes a hash of that password.
+    Word converted;
+    ASSERT_TRUE(toStoredPassword(W("lama123"), &converted));
+    EXPECT_TRUE(isStoredPassword(converted));
+    EXPECT_EQ(S(converted).find("lama123"), std::string::npos);
+    EXPECT_TRUE(checkPassword(W("lama123"), converted));
+
+    // A line that is not a hash never matches, not even the same text.
+    EXPECT_FALSE(checkPassword(W("rahasia"), W("rahasia")));
+}
+
+TEST(CekWeton, AcceptsTheFiveNamesInAnyCaseAndTheEmptyWord) {
+    struct Case {
+        const char* input;
+        bool valid;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"pahing", true, "pahing"}, {"PaHiNg", true, "pahing"},
+        {"PAHING", true, "pahing"}, {"pahinG", true, "pahing"},
+        {"KLIWON", true, "kliwon"}, {"Wage", true, "wage"},
+        {"legi", true, "legi"},     {"Pon", true, "pon"},
+        {"PON", true, "pon"},       {"", true, ""},
+        {"pahinx", false, ""},      {"pahin", false, ""},
+        {"kliwo", false, ""},       {"pan", false, ""},
+        {"wagee", false, ""},       {"xage", false, ""},
+        {"legj", false, ""},        {"Pahing ", false, ""},
+    };
+    for (const Case& c : cases) {
+        Word hasil = W("lama");
+        EXPECT_EQ(cekWeton(&hasil, W(c.input)), c.valid) << c.input;
+        EXPECT_EQ(S(hasil), c.valid ? c.normal : "lama") << c.input;
+    }
+}
+
+}  // namespace
