@@ -1,10 +1,17 @@
 #include "persistence/fieldcodec.hpp"
 
 #include <climits>
+#include <cstring>
 
 int encodeText(const Word& w, char* out) {
-    int k = 0;
-    for (int i = 0; i < w.length; i++) {
+    // Most texts hold nothing to escape: copy up to the first character that may need it.
+    int plain = 0;
+    while (plain < w.length && w.chars[plain] != '\n' && w.chars[plain] != '\r' &&
+           w.chars[plain] != '\\')
+        plain++;
+    memcpy(out, w.chars, static_cast<size_t>(plain));
+    int k = plain;
+    for (int i = plain; i < w.length; i++) {
         char c = w.chars[i];
         if (c == '\n') {
             out[k++] = '\\';

@@ -32,6 +32,8 @@ constexpr int THREAD_LIST_START = 100;
 // The shortest a tweet can be in its file: its id, an empty text, a one-digit count of likes,
 // an empty author and the date-time, each with its line end.
 constexpr long long MIN_TWEET_BYTES = 2 + 1 + 2 + 1 + DATETIME_TEXT_LENGTH + 1;
+// A thread: its main tweet's id and a count of no continuations.
+constexpr long long MIN_THREAD_BYTES = 2 + 2;
 
 void printFolder(const std::string& folder) { fwrite(folder.data(), 1, folder.size(), stdout); }
 
@@ -46,20 +48,26 @@ void putLine(FILE* f, const char* s, int n) {
     putc('\n', f);
 }
 
+// The line end goes into the same buffer, so each field is one write.
 void putText(FILE* f, const Word& w) {
-    char buf[ENCODED_TEXT_CAP];
-    putLine(f, buf, encodeText(w, buf));
+    char buf[ENCODED_TEXT_CAP + 1];
+    int n = encodeText(w, buf);
+    buf[n++] = '\n';
+    fwrite(buf, 1, static_cast<size_t>(n), f);
 }
 
 void putInt(FILE* f, int v) {
-    char buf[12];
-    putLine(f, buf, formatInteger(v, buf));
+    char buf[13];
+    int n = formatInteger(v, buf);
+    buf[n++] = '\n';
+    fwrite(buf, 1, static_cast<size_t>(n), f);
 }
 
 void putDatetime(FILE* f, const DATETIME& d) {
-    char buf[DATETIME_TEXT_LENGTH];
+    char buf[DATETIME_TEXT_LENGTH + 1];
     formatDatetime(d, buf);
-    putLine(f, buf, DATETIME_TEXT_LENGTH);
+    buf[DATETIME_TEXT_LENGTH] = '\n';
+    fwrite(buf, 1, sizeof buf, f);
 }
 
 // A matrix line: the numbers separated by single blanks.
@@ -312,6 +320,17 @@ void presizeTweetList(const char* path, int n) {
     if (want <= room) return;
     long long steps = (want - room + KICAU_GROWTH - 1) / KICAU_GROWTH;
     expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
+}
+
+// The same for the thread list, which grows by UTAS_GROWTH entries whenever it is full.
+void presizeThreadList(const char* path, int t) {
+    struct stat st;
+    if (stat(path, &st) != 0) return;
+    long long fits = static_cast<long long>(st.st_size) / MIN_THREAD_BYTES + 1;
+    long long want = t < fits ? t : fits;
+    if (want <= lDinUtas.capacity) return;
+    long long steps = (want - lDinUtas.capacity + UTAS_GROWTH - 1) / UTAS_GROWTH;
+    expandListDinUtas(&lDinUtas, static_cast<int>(steps * UTAS_GROWTH));
 }
 
 // ---------------------------------------------------------------- the load transaction
@@ -770,6 +789,7 @@ bool ReadUtasConfig(const char* path) {
     IDUtas = 0;
     int t;
     if (!in.count(&t)) return false;
+    presizeThreadList(path, t);
     std::vector<char> isMain(static_cast<size_t>(ListKicauanData.neff) + 1, 0);
     for (int b = 0; b < t; b++) {
         int m, s;

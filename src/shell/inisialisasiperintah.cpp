@@ -15,16 +15,11 @@ namespace {
 
 // The order is the keyword table's slot order; the command table of the loop follows it too.
 constexpr const char* KEYWORD_TEXTS[KEYWORD_COUNT] = {
-    "MASUK",        "DAFTAR",        "TUTUP_PROGRAM",
-    "MUAT",         "KELUAR",        "GANTI_PROFIL",
-    "LIHAT_PROFIL", "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL",
-    "DAFTAR_TEMAN", "HAPUS_TEMAN",   "TAMBAH_TEMAN",
-    "DAFTAR_PERMINTAAN_PERTEMANAN",  "SETUJUI_PERTEMANAN",
-    "KICAU",        "KICAUAN",       "SUKA_KICAUAN",
-    "UBAH_KICAUAN", "BALAS",         "BALASAN",
-    "HAPUS_BALASAN", "BUAT_DRAF",    "LIHAT_DRAF",
-    "UTAS",         "SAMBUNG_UTAS",  "HAPUS_UTAS",
-    "CETAK_UTAS",   "SIMPAN",
+    "MASUK", "DAFTAR", "TUTUP_PROGRAM", "MUAT", "KELUAR", "GANTI_PROFIL", "LIHAT_PROFIL",
+    "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "DAFTAR_TEMAN", "HAPUS_TEMAN", "TAMBAH_TEMAN",
+    "DAFTAR_PERMINTAAN_PERTEMANAN", "SETUJUI_PERTEMANAN", "KICAU", "KICAUAN", "SUKA_KICAUAN",
+    "UBAH_KICAUAN", "BALAS", "BALASAN", "HAPUS_BALASAN", "BUAT_DRAF", "LIHAT_DRAF", "UTAS",
+    "SAMBUNG_UTAS", "HAPUS_UTAS", "CETAK_UTAS", "SIMPAN",
 };
 
 constexpr const char* FILLER_TEXT = "NULL";

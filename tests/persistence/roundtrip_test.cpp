@@ -234,7 +234,7 @@ TEST_F(RoundTripTest, ASecondLoadOfALargeFolderReleasesTheFirst) {
         EXPECT_EQ(ListKicauanData.neff, 230);
         EXPECT_EQ(ListKicauanData.capacity, 250);
         EXPECT_EQ(lDinUtas.neff, 130);
-        EXPECT_GE(lDinUtas.capacity, 130);
+        EXPECT_EQ(lDinUtas.capacity, 200);
         EXPECT_EQ(IDUtas, 130);
     }
     TempDir again;

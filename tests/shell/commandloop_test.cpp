@@ -46,10 +46,9 @@ private:
 
 TEST(CommandTable, FollowsTheKeywordTable) {
     initializeKeyWords();
-    const std::set<std::string> withoutLogin = {"MASUK",  "DAFTAR",          "TUTUP_PROGRAM",
-                                                "MUAT",   "KELUAR",          "GANTI_PROFIL",
-                                                "LIHAT_PROFIL", "ATUR_JENIS_AKUN",
-                                                "UBAH_FOTO_PROFIL", "SIMPAN"};
+    const std::set<std::string> withoutLogin = {
+        "MASUK",        "DAFTAR",          "TUTUP_PROGRAM",    "MUAT",  "KELUAR",
+        "GANTI_PROFIL", "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "SIMPAN", "LIHAT_PROFIL"};
     for (int slot = 0; slot < KEYWORD_COUNT; slot++) {
         const Command& c = COMMAND_TABLE[slot];
         std::string keyword = c.keyword;

@@ -60,13 +60,11 @@ protected:
 
 TEST_F(KeyWordsTest, SlotsHoldTheKeywordsInOrderThenTheFiller) {
     const char* expected[KEYWORD_COUNT] = {
-        "MASUK",        "DAFTAR",        "TUTUP_PROGRAM",   "MUAT",
-        "KELUAR",       "GANTI_PROFIL",  "LIHAT_PROFIL",    "ATUR_JENIS_AKUN",
-        "UBAH_FOTO_PROFIL", "DAFTAR_TEMAN", "HAPUS_TEMAN",  "TAMBAH_TEMAN",
-        "DAFTAR_PERMINTAAN_PERTEMANAN", "SETUJUI_PERTEMANAN", "KICAU", "KICAUAN",
-        "SUKA_KICAUAN", "UBAH_KICAUAN",  "BALAS",           "BALASAN",
-        "HAPUS_BALASAN", "BUAT_DRAF",    "LIHAT_DRAF",      "UTAS",
-        "SAMBUNG_UTAS", "HAPUS_UTAS",    "CETAK_UTAS",      "SIMPAN",
+        "MASUK", "DAFTAR", "TUTUP_PROGRAM", "MUAT", "KELUAR", "GANTI_PROFIL", "LIHAT_PROFIL",
+        "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "DAFTAR_TEMAN", "HAPUS_TEMAN", "TAMBAH_TEMAN",
+        "DAFTAR_PERMINTAAN_PERTEMANAN", "SETUJUI_PERTEMANAN", "KICAU", "KICAUAN", "SUKA_KICAUAN",
+        "UBAH_KICAUAN", "BALAS", "BALASAN", "HAPUS_BALASAN", "BUAT_DRAF", "LIHAT_DRAF", "UTAS",
+        "SAMBUNG_UTAS", "HAPUS_UTAS", "CETAK_UTAS", "SIMPAN",
     };
     for (int i = 0; i < KEYWORD_COUNT; i++) EXPECT_EQ(S(KeyWords[i]), expected[i]) << "slot " << i;
     for (int i = KEYWORD_COUNT; i < KEYWORD_SLOTS; i++) EXPECT_EQ(S(KeyWords[i]), "NULL") << "slot " << i;
