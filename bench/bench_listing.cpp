@@ -200,7 +200,7 @@ int main() {
 
     Word far = W(std::string(NMax, 'x'));
     Word shortFar = W("QWERTYUIOPASDFGH");
-    constexpr int CALLS = 2000;
+    constexpr int CALLS = 200;
     double spellLong = bestOf(RUNS, [&] {
         for (int i = 0; i < CALLS; i++) checkSpellingError(far);
     });
