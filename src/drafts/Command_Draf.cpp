@@ -15,8 +15,7 @@ static bool isChoice(Word answer, const char* keyword) {
 
 // Publishes text as a new tweet of author; on failure the tweet list is as it was.
 static bool publishDraft(Word author, Word text) {
-    DATETIME now;
-    BacaDATETIME(&now);
+    DATETIME now = SekarangDATETIME();
     Kicauan tweet;
     CreateKicauan(&tweet, 0, author, now, text);
     if (!insertLastKicau(&ListKicauanData, tweet)) {
@@ -45,8 +44,7 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
     if (isChoice(choice, "HAPUS")) {
         puts("Draf telah berhasil dihapus!");
     } else if (isChoice(choice, "SIMPAN")) {
-        DATETIME now;
-        BacaDATETIME(&now);
+        DATETIME now = SekarangDATETIME();
         if (SimpanDraf(stack, CreateDraf(text, now))) {
             puts("Draf telah berhasil disimpan!");
         } else {

@@ -48,8 +48,7 @@ void BALAS(int idKicau, int idBalasan) {
         return;
     }
 
-    DATETIME now;
-    BacaDATETIME(&now);
+    DATETIME now = SekarangDATETIME();
     Balasan b = CreateBalasan(kicau, idBalasan, currentPengguna.nama, now, text);
     bool slotWasEmpty = *slot == nullptr;
     bool inserted = idBalasan == -1 ? insertSiblingLast(slot, b) : insertChild(&dibalas, b);

@@ -146,14 +146,21 @@ void deleteTree(Tree* t, int id) {
 }
 
 void freeTree(Tree* t) {
-    std::vector<Tree> pending;
-    if (*t != nullptr) pending.push_back(*t);
-    while (!pending.empty()) {
-        Tree node = pending.back();
-        pending.pop_back();
-        if (node->left != nullptr) pending.push_back(node->left);
-        if (node->right != nullptr) pending.push_back(node->right);
-        free(node);
+    // Releasing must never need memory of its own: each first child is rotated up into its
+    // parent's place until the node at hand has none, then that node goes and its next sibling
+    // follows. Every node is visited a bounded number of times, whatever the shape.
+    Tree node = *t;
+    while (node != nullptr) {
+        if (node->left != nullptr) {
+            Tree child = node->left;
+            node->left = child->right;
+            child->right = node;
+            node = child;
+        } else {
+            Tree next = node->right;
+            free(node);
+            node = next;
+        }
     }
     *t = nullptr;
 }

@@ -155,8 +155,7 @@ bool sambungKicauanUtas(int idUtas, int position, ListUtas l) {
 }
 
 void sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l) {
-    DATETIME now;
-    BacaDATETIME(&now);
+    DATETIME now = SekarangDATETIME();
     puts("\nMasukkan kicauan: ");
     // Continuations are not tested for blanks: an answer of only ';' is kept as the empty text.
     Word text = readAnswerSentence();

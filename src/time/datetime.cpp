@@ -46,6 +46,13 @@ void BacaDATETIME(DATETIME* out) {
                    parts.tm_min, parts.tm_sec);
 }
 
+DATETIME SekarangDATETIME() {
+    DATETIME now;
+    CreateDATETIME(&now, 1, 1, 1970, 0, 0, 0);
+    BacaDATETIME(&now);
+    return now;
+}
+
 void TulisDATETIME(DATETIME d) {
     printf("%02d/%02d/%d ", d.day, d.month, d.year);
     TulisTIME(d.time);

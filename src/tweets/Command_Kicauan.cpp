@@ -31,8 +31,7 @@ void KICAU() {
         puts("\nKicauan tidak boleh hanya berisi spasi!");
         return;
     }
-    DATETIME now;
-    BacaDATETIME(&now);
+    DATETIME now = SekarangDATETIME();
     Kicauan k;
     CreateKicauan(&k, 0, currentPengguna.nama, now, text);
     if (!insertLastKicau(&ListKicauanData, k)) {

@@ -11,10 +11,7 @@ static Kicauan readTweet() {
     Word text = readAnswerSentence();
     printf("pengguna: ");
     Word author = readAnswerSentence();
-    // The clock may fail to break the time down; the stamp is then this fixed moment.
-    DATETIME now;
-    CreateDATETIME(&now, 1, 1, 1970, 0, 0, 0);
-    BacaDATETIME(&now);
+    DATETIME now = SekarangDATETIME();
     Kicauan k;
     CreateKicauan(&k, 0, author, now, text);
     return k;

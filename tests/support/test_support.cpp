@@ -15,7 +15,7 @@
 #include "users/profil.hpp"
 #include "users/utils.hpp"
 
-const char* const kRahasiaHash = "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk0";
+const char* const kRahasiaHash = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 std::string runWithInput(const std::string& input, const std::function<void()>& body) {
     char inPath[] = "/tmp/ciprik_stdin_XXXXXX";
