@@ -22,12 +22,6 @@ void PrintIndentasi(int count) {
     if (count > 0) printf("%*s", count, "");
 }
 
-bool isTertutupBagiPengguna(Word author) {
-    Pengguna* p = getPengguna(author);
-    if (p == nullptr || p->jenisAkun != 1) return false;
-    return !isBerteman(currentPengguna.nama, author);
-}
-
 void PrintBalasan(int indent, const Balasan& b) {
     putchar('\n');
     PrintIndentasi(indent);

@@ -19,7 +19,3 @@ void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);
 
-// True when content written by `author` is closed to the logged-in user: the author's account is
-// private and the two are not friends. An author outside the user table (only a damaged file
-// holds one) counts as a stranger with a public account.
-bool isTertutupBagiPengguna(Word author);

@@ -7,6 +7,7 @@
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
 #include "text/wordoperations.hpp"
+#include "users/utils.hpp"
 
 void BALAS(int idKicau, int idBalasan) {
     if (!isIdxEffKicau(ListKicauanData, idKicau)) {

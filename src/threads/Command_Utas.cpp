@@ -121,16 +121,11 @@ void CETAK_UTAS(int idUtas) {
         return;
     }
     ListUtas thread = getUtas(lDinUtas, idUtas);
-    if (!isBertemanUtasAuthor(lDinUtas, idUtas, currentPengguna) && !isEmptyUtas(thread)) {
-        // An author missing from the user table counts as a stranger with a public account.
-        const Pengguna* author = getPengguna(thread->info.author);
-        if (author != nullptr && author->jenisAkun == 1) {
-            puts(
-                "Akun yang membuat utas ini adalah akun privat! Ikuti dahulu akun ini untuk "
-                "melihat "
-                "utasnya!");
-            return;
-        }
+    if (!isEmptyUtas(thread) && isTertutupBagiPengguna(thread->info.author)) {
+        puts(
+            "Akun yang membuat utas ini adalah akun privat! Ikuti dahulu akun ini untuk melihat "
+            "utasnya!");
+        return;
     }
     displayListUtas(thread);
 }

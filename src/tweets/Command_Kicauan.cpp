@@ -9,15 +9,6 @@
 
 namespace {
 
-// A tweet of a private account is closed to a reader who is not the author's friend. An author
-// outside the user table (only a damaged file holds one) counts as a stranger with a public
-// account.
-bool isKicauanTertutup(Word author) {
-    Pengguna* p = getPengguna(author);
-    if (p == nullptr || p->jenisAkun != 1) return false;
-    return !isBerteman(currentPengguna.nama, author);
-}
-
 bool samaNama(const Word& a, const Word& b) {
     return a.length == b.length && memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
 }
@@ -80,7 +71,7 @@ void SUKA_KICAUAN(int id) {
         return;
     }
     Kicauan* k = &ListKicauanData.buffer[id];
-    if (isKicauanTertutup(k->author)) {
+    if (isTertutupBagiPengguna(k->author)) {
         printf("Wah, kicauan tersebut dibuat oleh akun privat! Ikuti akun itu dulu ya");
         return;
     }

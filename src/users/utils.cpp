@@ -54,3 +54,10 @@ JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
             askAgain();
     }
 }
+
+bool isTertutupBagiPengguna(Word author) {
+    Pengguna* p = getPengguna(author);
+    if (p == nullptr || p->jenisAkun != 1)
+        return false;
+    return !isBerteman(currentPengguna.nama, author);
+}
