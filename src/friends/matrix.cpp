@@ -99,28 +99,23 @@ void displayMatrix(const Matrix& m) {
     }
 }
 
-Matrix addMatrix(const Matrix& m1, const Matrix& m2) {
+// Entry by entry over the size of m1; the callers make m2 at least as large.
+static Matrix combineEntries(const Matrix& m1, const Matrix& m2, int (*op)(int, int)) {
     if (!isSizeValid(m1))
         return emptyMatrix();
     Matrix r;
     createMatrix(m1.rowEff, m1.colEff, &r);
     for (int i = 0; i < m1.rowEff; i++) {
         for (int j = 0; j < m1.colEff; j++)
-            r.contents[i][j] = wrapAdd(m1.contents[i][j], m2.contents[i][j]);
+            r.contents[i][j] = op(m1.contents[i][j], m2.contents[i][j]);
     }
     return r;
 }
 
+Matrix addMatrix(const Matrix& m1, const Matrix& m2) { return combineEntries(m1, m2, wrapAdd); }
+
 Matrix subtractMatrix(const Matrix& m1, const Matrix& m2) {
-    if (!isSizeValid(m1))
-        return emptyMatrix();
-    Matrix r;
-    createMatrix(m1.rowEff, m1.colEff, &r);
-    for (int i = 0; i < m1.rowEff; i++) {
-        for (int j = 0; j < m1.colEff; j++)
-            r.contents[i][j] = wrapSub(m1.contents[i][j], m2.contents[i][j]);
-    }
-    return r;
+    return combineEntries(m1, m2, wrapSub);
 }
 
 Matrix multiplyMatrix(const Matrix& m1, const Matrix& m2) {
