@@ -21,22 +21,66 @@ void EditTweet(Kicauan* k, Word text) {
     k->text = text;
 }
 
-// A listing prints many tweets, so the block is built in one buffer and written with one call;
-// the bytes are those of printing it piece by piece.
+namespace {
+
+// A tweet block built in place; formatting by hand because a listing of 100,000 tweets would
+// otherwise spend most of its time inside printf. The bytes are those printf writes.
+struct Block {
+    char chars[2 * NMax + 256];
+    int used = 0;
+
+    void text(const char* s, int n) {
+        memcpy(chars + used, s, static_cast<size_t>(n));
+        used += n;
+    }
+    void literal(const char* s) { text(s, static_cast<int>(strlen(s))); }
+    void word(const Word& w) { text(w.chars, w.length); }
+    // As "%d".
+    void number(int v) {
+        char digits[12];
+        int n = 0;
+        long long rest = v;
+        bool negative = rest < 0;
+        if (negative) rest = -rest;
+        do {
+            digits[n++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        if (negative) chars[used++] = '-';
+        while (n > 0) chars[used++] = digits[--n];
+    }
+    // As "%02d".
+    void twoDigits(int v) {
+        if (v >= 0 && v <= 9) chars[used++] = '0';
+        number(v);
+    }
+};
+
+}  // namespace
+
+// A listing prints many tweets, so the block is built in one buffer and written with one call.
 void PrintKicauan(int id, const Kicauan& k) {
-    char block[2 * NMax + 256];
-    int used = snprintf(block, sizeof block, "\n| ID = %d\n| ", id);
-    auto appendText = [&](const Word& w) {
-        memcpy(block + used, w.chars, static_cast<size_t>(w.length));
-        used += w.length;
-    };
-    appendText(k.author);
+    Block b;
+    b.literal("\n| ID = ");
+    b.number(id);
+    b.literal("\n| ");
+    b.word(k.author);
+    b.literal("\n| ");
     const DATETIME& d = k.datetime;
-    used += snprintf(block + used, sizeof block - static_cast<size_t>(used),
-                     "\n| %02d/%02d/%d %02d:%02d:%02d\n| ", d.day, d.month, d.year, d.time.hour,
-                     d.time.minute, d.time.second);
-    appendText(k.text);
-    used += snprintf(block + used, sizeof block - static_cast<size_t>(used), "\n| Disukai: %d",
-                     k.likes);
-    fwrite(block, 1, static_cast<size_t>(used), stdout);
+    b.twoDigits(d.day);
+    b.literal("/");
+    b.twoDigits(d.month);
+    b.literal("/");
+    b.number(d.year);
+    b.literal(" ");
+    b.twoDigits(d.time.hour);
+    b.literal(":");
+    b.twoDigits(d.time.minute);
+    b.literal(":");
+    b.twoDigits(d.time.second);
+    b.literal("\n| ");
+    b.word(k.text);
+    b.literal("\n| Disukai: ");
+    b.number(k.likes);
+    fwrite(b.chars, 1, static_cast<size_t>(b.used), stdout);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 
 #include "support/test_support.hpp"
 
@@ -56,6 +58,32 @@ TEST(Kicauan, PrintKicauanBlock) {
     const Kicauan k = makeTweet("budi", "selamat pagi", 2);
     EXPECT_EQ(runWithInput("", [&] { PrintKicauan(4, k); }),
               "\n| ID = 4\n| budi\n| 05/03/2024 09:07:03\n| selamat pagi\n| Disukai: 2");
+}
+
+// The block is formatted by hand; it must be the bytes of the printf formats for any value a
+// loaded file can hold, odd ones included.
+TEST(Kicauan, PrintKicauanMatchesThePrintfFormats) {
+    struct Case {
+        int id, likes, day, month, year, hour, minute, second;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1, 2000, 0, 0, 0},
+        {INT_MAX, INT_MAX, 31, 12, 9999, 23, 59, 59},
+        {INT_MIN, INT_MIN, -5, 100, -1, 10, 9, -10},
+        {-1, 10, 0, 9, 0, 99, 100, 7},
+    };
+    for (const Case& c : cases) {
+        DATETIME d;
+        CreateDATETIME(&d, c.day, c.month, c.year, c.hour, c.minute, c.second);
+        Kicauan k;
+        CreateKicauan(&k, c.likes, W("ani"), d, W(std::string(NMax, 'x')));
+        char expected[1024];
+        snprintf(expected, sizeof expected,
+                 "\n| ID = %d\n| ani\n| %02d/%02d/%d %02d:%02d:%02d\n| %s\n| Disukai: %d", c.id,
+                 c.day, c.month, c.year, c.hour, c.minute, c.second,
+                 std::string(NMax, 'x').c_str(), c.likes);
+        EXPECT_EQ(runWithInput("", [&] { PrintKicauan(c.id, k); }), expected) << c.id;
+    }
 }
 
 }  // namespace
