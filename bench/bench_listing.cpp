@@ -26,9 +26,9 @@ namespace {
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
 constexpr int REPLIES = 10000;
-constexpr int RUNS = 5;
+constexpr int RUNS = 9;
 
-const char* const HASH = "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk0";
+const char* const HASH = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 Word W(const std::string& s) {
     return stringToWord(s.data(), static_cast<int>(s.size() > NMax ? NMax : s.size()));

@@ -26,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::feedStdin(reinterpret_cast<const uint8_t*>(script.data()), script.size());
     runCommandLoop();
     releaseGlobalState();
+    fuzz::leaveScratch();
     return 0;
 }

@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         before = fuzz::stateDigest();
         sampleLoaded = true;
     }
+    fuzz::enterScratch();
     for (const char* folder : {"f", "g", "h"}) fuzz::removeTree(folder);
 
     std::vector<std::string> parts = splitParts(data, size);
@@ -98,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "--- first save\n" + first + "--- second save\n" + second);
     }
     if (!sampleLoaded) releaseGlobalState();
+    fuzz::leaveScratch();
     return 0;
 }

@@ -58,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("save, load, save gave different files",
                    "--- first save\n" + first + "--- second save\n" + second);
     releaseGlobalState();
+    fuzz::leaveScratch();
     return 0;
 }

@@ -29,6 +29,7 @@ std::string scratchRoot;  // holds work/ (the working directory) and the stdin f
 std::string workDir;
 std::string stdinPath;
 std::vector<std::string> sample;
+int startDir = -1;  // where the process started: input files named relative to it stay readable
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     remove(path);
@@ -87,10 +88,18 @@ void removeTree(const std::string& path) {
     nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+void enterScratch() {
+    if (chdir(workDir.c_str()) != 0) fail("cannot enter the scratch directory", workDir);
+}
+
+void leaveScratch() {
+    if (fchdir(startDir) != 0) fail("cannot go back to the starting directory");
+}
+
 void wipeScratch() {
     removeTree(workDir);
     if (mkdir(workDir.c_str(), 0700) != 0) fail("cannot recreate the scratch directory", workDir);
-    if (chdir(workDir.c_str()) != 0) fail("cannot enter the scratch directory", workDir);
+    enterScratch();
 }
 
 void initProcess() {
@@ -104,7 +113,9 @@ void initProcess() {
     workDir = scratchRoot + "/work";
     stdinPath = scratchRoot + "/stdin";
     atexit(removeScratchAtExit);
-    wipeScratch();
+    startDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (startDir < 0) fail("cannot open the starting directory");
+    if (mkdir(workDir.c_str(), 0700) != 0) fail("cannot make the scratch directory", workDir);
 
     std::string dir = CIPRIK_FUZZ_STATE_DIR;
     for (const char* name : CONFIG_FILES) {
@@ -125,14 +136,202 @@ bool muat(const char* folder) { return callMuat(MUAT, toWord(folder)); }
 
 void simpan(const char* folder) { SIMPAN(toWord(folder)); }
 
+namespace {
+
+// A copy of the loaded sample state, from which each input's state is rebuilt: a load copies
+// every global twice (some 20 MB), which would cost most of the time of a short input.
+struct Captured {
+    ListDinKicauan tweets;
+    int currentIdKicauan;
+    ListBalasan replies;
+    ListStatik users;
+    int banyakPengguna;
+    FriendRequestList requests;
+    GrafTeman graf;
+    Matrix mTeman;
+    RequestMatrix mPermintaan;
+    int jumlahKicauanDenganBalasan;
+    int banyakPenggunaDenganDraf;
+    ListDinUtas threads;
+    int idUtas;
+    std::string digest;
+};
+Captured* captured = nullptr;
+
+Tree cloneTree(Tree t) {
+    if (t == nullptr) return nullptr;
+    // Iterative: a tree may be a long chain.
+    Tree root = nullptr;
+    std::vector<std::pair<Tree, Tree*>> todo{{t, &root}};
+    while (!todo.empty()) {
+        auto [from, into] = todo.back();
+        todo.pop_back();
+        Tree n = static_cast<Tree>(malloc(sizeof(TreeNode)));
+        if (n == nullptr) fail("out of memory");
+        n->info = from->info;
+        n->left = nullptr;
+        n->right = nullptr;
+        *into = n;
+        if (from->right != nullptr) todo.push_back({from->right, &n->right});
+        if (from->left != nullptr) todo.push_back({from->left, &n->left});
+    }
+    return root;
+}
+
+StackDraf cloneStack(StackDraf s) {
+    StackDraf head = nullptr;
+    StackDraf* into = &head;
+    for (; s != nullptr; s = s->next) {
+        NodeDraf* n = static_cast<NodeDraf*>(malloc(sizeof(NodeDraf)));
+        if (n == nullptr) fail("out of memory");
+        n->info = s->info;
+        n->next = nullptr;
+        *into = n;
+        into = &n->next;
+    }
+    return head;
+}
+
+ListUtas cloneUtas(ListUtas u) {
+    ListUtas head = nullptr;
+    ListUtas* into = &head;
+    for (; u != nullptr; u = u->next) {
+        NodeKicauanUtas* n = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+        if (n == nullptr) fail("out of memory");
+        n->info = u->info;
+        n->next = nullptr;
+        *into = n;
+        into = &n->next;
+    }
+    return head;
+}
+
+template <typename T>
+T* cloneBuffer(const T* buffer, int count) {
+    if (buffer == nullptr) return nullptr;
+    T* out = static_cast<T*>(malloc(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
+    if (out == nullptr) fail("out of memory");
+    memcpy(static_cast<void*>(out), buffer, sizeof(T) * static_cast<size_t>(count));
+    return out;
+}
+
+// Copies the heap parts of the given lists (the records themselves are copied by the caller).
+void cloneParts(ListDinKicauan* tweets, ListBalasan* replies, ListStatik* users,
+                ListDinUtas* threads) {
+    tweets->buffer = cloneBuffer(tweets->buffer, tweets->capacity);
+    Tree* r = cloneBuffer(replies->buffer, replies->capacity);
+    for (int i = 0; r != nullptr && i < replies->capacity; i++) r[i] = cloneTree(r[i]);
+    replies->buffer = r;
+    for (int i = 0; i < users->nEff; i++) users->contents[i].draf = cloneStack(users->contents[i].draf);
+    ListUtas* u = cloneBuffer(threads->buffer, threads->capacity);
+    for (int i = 0; u != nullptr && i < threads->neff; i++) u[i] = cloneUtas(u[i]);
+    threads->buffer = u;
+}
+
+// The graph and the queues hold copies of user records; their draft links follow the users.
+void relinkUserCopies() {
+    auto relink = [](Pengguna* p) {
+        p->draf = nullptr;
+        for (int i = 0; i < dataPengguna.nEff; i++) {
+            const Word& n = dataPengguna.contents[i].nama;
+            if (n.length == p->nama.length && memcmp(n.chars, p->nama.chars, n.length) == 0) {
+                p->draf = dataPengguna.contents[i].draf;
+                return;
+            }
+        }
+    };
+    for (int i = 0; i < dataTeman.nPengguna && i < 20; i++) relink(&dataTeman.pengguna[i]);
+    for (int i = 0; i < dataTeman.nEdge && i < MAX_EDGE; i++) {
+        relink(&dataTeman.edges[i].pengguna1);
+        relink(&dataTeman.edges[i].pengguna2);
+    }
+    for (FriendReqQueue& q : dataFriendRequest.queues) {
+        if (q.idxHead < 0) continue;
+        for (int i = q.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
+            relink(&q.buffer[i].pengguna);
+            if (i == q.idxTail) break;
+        }
+    }
+}
+
+void capture() {
+    captured = new Captured;
+    captured->tweets = ListKicauanData;
+    captured->currentIdKicauan = CURRENT_ID_KICAUAN;
+    captured->replies = ListBalasanData;
+    captured->users = dataPengguna;
+    captured->banyakPengguna = banyakPengguna;
+    captured->requests = dataFriendRequest;
+    captured->graf = dataTeman;
+    captured->mTeman = matrixPertemanan;
+    captured->mPermintaan = matrixPermintaan;
+    captured->jumlahKicauanDenganBalasan = JUMLAH_KICAUAN_DENGAN_BALASAN;
+    captured->banyakPenggunaDenganDraf = BanyakPenggunaDenganDraf;
+    captured->threads = lDinUtas;
+    captured->idUtas = IDUtas;
+    cloneParts(&captured->tweets, &captured->replies, &captured->users, &captured->threads);
+    captured->digest = stateDigest();
+}
+
+void restore() {
+    releaseGlobalState();
+    ListKicauanData = captured->tweets;
+    CURRENT_ID_KICAUAN = captured->currentIdKicauan;
+    ListBalasanData = captured->replies;
+    dataPengguna = captured->users;
+    banyakPengguna = captured->banyakPengguna;
+    // The graph and the queues are large records of which the sample uses a few entries; only
+    // those are copied (the digest check after the first load proves the copy whole).
+    dataFriendRequest.nQueue = captured->requests.nQueue;
+    for (int q = 0; q < FRIEND_REQ_CAP; q++) {
+        const FriendReqQueue& from = captured->requests.queues[q];
+        FriendReqQueue& to = dataFriendRequest.queues[q];
+        to.idxHead = from.idxHead;
+        to.idxTail = from.idxTail;
+        if (from.idxHead < 0) continue;
+        for (int i = from.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
+            to.buffer[i] = from.buffer[i];
+            if (i == from.idxTail) break;
+        }
+    }
+    dataTeman.nPengguna = captured->graf.nPengguna;
+    dataTeman.nEdge = captured->graf.nEdge;
+    for (int i = 0; i < captured->graf.nPengguna; i++) dataTeman.pengguna[i] = captured->graf.pengguna[i];
+    for (int i = 0; i < captured->graf.nEdge; i++) dataTeman.edges[i] = captured->graf.edges[i];
+    matrixPertemanan = captured->mTeman;
+    matrixPermintaan = captured->mPermintaan;
+    JUMLAH_KICAUAN_DENGAN_BALASAN = captured->jumlahKicauanDenganBalasan;
+    BanyakPenggunaDenganDraf = captured->banyakPenggunaDenganDraf;
+    lDinUtas = captured->threads;
+    IDUtas = captured->idUtas;
+    cloneParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
+    relinkUserCopies();
+}
+
+}  // namespace
+
 void loadSample(const char* name) {
     mkdir(name, 0700);
     for (int i = 0; i < 5; i++) {
         if (!writeFile(std::string(name) + "/" + CONFIG_FILES[i], sample[i]))
             fail("cannot write the sample state");
     }
+    static const bool realLoad = getenv("CIPRIK_FUZZ_REAL_LOAD") != nullptr;
+    if (captured != nullptr && !realLoad) {
+        restore();
+        return;
+    }
     releaseGlobalState();
     if (!muat(name)) fail("the sample state does not load");
+    if (captured == nullptr) {
+        capture();
+        // The copy must be the loaded state itself, or no input could be judged by it.
+        restore();
+        std::string again = stateDigest();
+        if (again != captured->digest)
+            fail("the copy of the sample state differs from the loaded one",
+                 "--- loaded\n" + captured->digest + "--- copy\n" + again);
+    }
 }
 
 void feedStdin(const uint8_t* data, size_t size) {

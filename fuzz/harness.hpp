@@ -15,15 +15,21 @@ namespace fuzz {
 constexpr const char* CONFIG_FILES[5] = {"pengguna.config", "kicauan.config", "balasan.config",
                                          "draf.config", "utas.config"};
 
-// Makes a scratch directory for this process (removed at exit), changes into it, mutes standard
-// output (set CIPRIK_FUZZ_SHOW_OUTPUT to keep it) and fills the keyword table. Call once.
+// Makes a scratch directory for this process (removed at exit), mutes standard output (set
+// CIPRIK_FUZZ_SHOW_OUTPUT to keep it) and fills the keyword table. Call once.
 void initProcess();
 
-// Empties the scratch directory.
+// Each input runs inside the scratch directory: wipeScratch empties it and changes into it,
+// enterScratch only changes into it, leaveScratch goes back to where the process started (so
+// that libFuzzer finds the next input file named relative to it).
 void wipeScratch();
+void enterScratch();
+void leaveScratch();
 
 // Writes the sample state (fuzz/state) into the folder `name` of the scratch directory and
-// loads it; aborts when the sample does not load, since then no input can be judged.
+// makes it the global state: loaded with MUAT the first time (aborting when it does not load,
+// since then no input can be judged), rebuilt from a copy of that load afterwards, which is much
+// cheaper (set CIPRIK_FUZZ_REAL_LOAD to load it every time).
 void loadSample(const char* name);
 
 // The files of the sample folder, as committed.

@@ -5,14 +5,15 @@
 # and after the line feed) and three places inside each line (after its first character, in its
 # middle, before its last one).
 #   eof_cuts.sh BUILD_DIR TRANSCRIPTS_DIR [MAX_CUTS_PER_CASE]
-# Every run of a long session replays the passwords it types, and each costs tens of
-# milliseconds to hash, so a case with more cuts than MAX_CUTS_PER_CASE (default 160) is tested
-# at that many of them, spread evenly over the input from the empty input to the whole one;
-# set it to 0 to test every cut.
+# Each cut is one run of a sanitizer build that replays the session up to the cut, passwords
+# hashed at tens of milliseconds each; the long sessions have hundreds of cuts, thousands in all,
+# which is far beyond a few minutes on 2 cores. So a case with more cuts than MAX_CUTS_PER_CASE
+# (default 30) is tested at that many of them, spread evenly over the input from the empty input
+# to the whole one. 0 tests every cut (run it so after changing the scanner or a dialogue).
 set -u
 build_dir=$(realpath "${1:?usage: eof_cuts.sh BUILD_DIR TRANSCRIPTS_DIR [MAX_CUTS_PER_CASE]}") || exit 1
 cases_dir=$(realpath "${2:?usage: eof_cuts.sh BUILD_DIR TRANSCRIPTS_DIR [MAX_CUTS_PER_CASE]}") || exit 1
-max_cuts=${3:-160}
+max_cuts=${3:-30}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 limit=${CUT_TIMEOUT:-30}
 

@@ -38,7 +38,8 @@ echo "save of B over A: $nsteps steps, ${micros} us; $timed timed moments"
 
 moments=()
 for ((k = 1; k <= nsteps; k++)); do moments+=("step $k"); done
-for ((i = 0; i < timed; i++)); do moments+=("us $((micros * i / (timed - 1 > 0 ? timed - 1 : 1)))"); done
+# Over one and a half times the save's length: saves run side by side take longer than the probe.
+for ((i = 0; i < timed; i++)); do moments+=("us $((micros * 3 * i / (2 * (timed - 1 > 0 ? timed - 1 : 1))))"); done
 
 export helper work files
 one_moment() {

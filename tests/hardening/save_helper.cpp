@@ -88,7 +88,7 @@ bool callBool(F f, Word folder) {
     }
 }
 
-const char* const HASH = "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk0";
+const char* const HASH = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 struct Rng {
     unsigned long long s;
