@@ -35,8 +35,9 @@ void advMKarFile() {
         EOPFile = true;
         return;
     }
-    // getc gives what a "%c" read gives, at a fraction of the cost.
-    int c = getc(pita);
+    // getc gives what a "%c" read gives, at a fraction of the cost; the program has one thread,
+    // so the stream needs no lock per character.
+    int c = getc_unlocked(pita);
     retval = c == EOF ? 0 : 1;
     if (retval == 1) currentCharFile = static_cast<char>(c);
     EOPFile = retval != 1;
