@@ -141,19 +141,7 @@ namespace {
 // A copy of the loaded sample state, from which each input's state is rebuilt: a load copies
 // every global twice (some 20 MB), which would cost most of the time of a short input.
 struct Captured {
-    ListDinKicauan tweets;
-    int currentIdKicauan;
-    ListBalasan replies;
-    ListStatik users;
-    int banyakPengguna;
-    FriendRequestList requests;
-    GrafTeman graf;
-    Matrix mTeman;
-    RequestMatrix mPermintaan;
-    int jumlahKicauanDenganBalasan;
-    int banyakPenggunaDenganDraf;
-    ListDinUtas threads;
-    int idUtas;
+    StateSnapshot state;
     std::string digest;
 };
 Captured* captured = nullptr;
@@ -256,35 +244,25 @@ void relinkUserCopies() {
 
 void capture() {
     captured = new Captured;
-    captured->tweets = ListKicauanData;
-    captured->currentIdKicauan = CURRENT_ID_KICAUAN;
-    captured->replies = ListBalasanData;
-    captured->users = dataPengguna;
-    captured->banyakPengguna = banyakPengguna;
-    captured->requests = dataFriendRequest;
-    captured->graf = dataTeman;
-    captured->mTeman = matrixPertemanan;
-    captured->mPermintaan = matrixPermintaan;
-    captured->jumlahKicauanDenganBalasan = JUMLAH_KICAUAN_DENGAN_BALASAN;
-    captured->banyakPenggunaDenganDraf = BanyakPenggunaDenganDraf;
-    captured->threads = lDinUtas;
-    captured->idUtas = IDUtas;
-    cloneParts(&captured->tweets, &captured->replies, &captured->users, &captured->threads);
+    StateSnapshot& c = captured->state;
+    copyStateTo(&c);
+    cloneParts(&c.tweets, &c.replies, &c.users, &c.threads);
     captured->digest = stateDigest();
 }
 
 void restore() {
     releaseGlobalState();
-    ListKicauanData = captured->tweets;
-    CURRENT_ID_KICAUAN = captured->currentIdKicauan;
-    ListBalasanData = captured->replies;
-    dataPengguna = captured->users;
-    banyakPengguna = captured->banyakPengguna;
+    const StateSnapshot& c = captured->state;
+    ListKicauanData = c.tweets;
+    CURRENT_ID_KICAUAN = c.currentIdKicauan;
+    ListBalasanData = c.replies;
+    dataPengguna = c.users;
+    banyakPengguna = c.banyakPengguna;
     // The graph and the queues are large records of which the sample uses a few entries; only
     // those are copied (the digest check after the first load proves the copy whole).
-    dataFriendRequest.nQueue = captured->requests.nQueue;
+    dataFriendRequest.nQueue = c.requests.nQueue;
     for (int q = 0; q < FRIEND_REQ_CAP; q++) {
-        const FriendReqQueue& from = captured->requests.queues[q];
+        const FriendReqQueue& from = c.requests.queues[q];
         FriendReqQueue& to = dataFriendRequest.queues[q];
         to.idxHead = from.idxHead;
         to.idxTail = from.idxTail;
@@ -294,16 +272,16 @@ void restore() {
             if (i == from.idxTail) break;
         }
     }
-    dataTeman.nPengguna = captured->graf.nPengguna;
-    dataTeman.nEdge = captured->graf.nEdge;
-    for (int i = 0; i < captured->graf.nPengguna; i++) dataTeman.pengguna[i] = captured->graf.pengguna[i];
-    for (int i = 0; i < captured->graf.nEdge; i++) dataTeman.edges[i] = captured->graf.edges[i];
-    matrixPertemanan = captured->mTeman;
-    matrixPermintaan = captured->mPermintaan;
-    JUMLAH_KICAUAN_DENGAN_BALASAN = captured->jumlahKicauanDenganBalasan;
-    BanyakPenggunaDenganDraf = captured->banyakPenggunaDenganDraf;
-    lDinUtas = captured->threads;
-    IDUtas = captured->idUtas;
+    dataTeman.nPengguna = c.graf.nPengguna;
+    dataTeman.nEdge = c.graf.nEdge;
+    for (int i = 0; i < c.graf.nPengguna; i++) dataTeman.pengguna[i] = c.graf.pengguna[i];
+    for (int i = 0; i < c.graf.nEdge; i++) dataTeman.edges[i] = c.graf.edges[i];
+    matrixPertemanan = c.mTeman;
+    matrixPermintaan = c.mPermintaan;
+    JUMLAH_KICAUAN_DENGAN_BALASAN = c.jumlahKicauanDenganBalasan;
+    BanyakPenggunaDenganDraf = c.banyakPenggunaDenganDraf;
+    lDinUtas = c.threads;
+    IDUtas = c.idUtas;
     cloneParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
     relinkUserCopies();
 }

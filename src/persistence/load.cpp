@@ -335,59 +335,13 @@ void presizeThreadList(const char* path, int t) {
 
 // ---------------------------------------------------------------- the load transaction
 
-// Every global of the saved state, moved out while a load runs, and the logged-in user, which a
-// load leaves to its caller.
+// The saved state, moved out while a load runs, and the logged-in user, which a load leaves to
+// its caller.
 struct SavedState {
-    ListDinKicauan tweets;
-    int currentIdKicauan;
-    ListBalasan replies;
-    ListStatik users;
-    int banyakPengguna;
-    FriendRequestList requests;
-    GrafTeman graf;
-    Matrix mTeman;
-    RequestMatrix mPermintaan;
-    int jumlahKicauanDenganBalasan;
-    int banyakPenggunaDenganDraf;
-    ListDinUtas threads;
-    int idUtas;
+    StateSnapshot state;
     Pengguna current;
     bool loggedIn;
 };
-
-void moveStateOut(SavedState* s) {
-    s->tweets = ListKicauanData;
-    s->currentIdKicauan = CURRENT_ID_KICAUAN;
-    s->replies = ListBalasanData;
-    s->users = dataPengguna;
-    s->banyakPengguna = banyakPengguna;
-    s->requests = dataFriendRequest;
-    s->graf = dataTeman;
-    s->mTeman = matrixPertemanan;
-    s->mPermintaan = matrixPermintaan;
-    s->jumlahKicauanDenganBalasan = JUMLAH_KICAUAN_DENGAN_BALASAN;
-    s->banyakPenggunaDenganDraf = BanyakPenggunaDenganDraf;
-    s->threads = lDinUtas;
-    s->idUtas = IDUtas;
-    s->current = currentPengguna;
-    s->loggedIn = isLoggedIn;
-}
-
-void moveStateBack(const SavedState& s) {
-    ListKicauanData = s.tweets;
-    CURRENT_ID_KICAUAN = s.currentIdKicauan;
-    ListBalasanData = s.replies;
-    dataPengguna = s.users;
-    banyakPengguna = s.banyakPengguna;
-    dataFriendRequest = s.requests;
-    dataTeman = s.graf;
-    matrixPertemanan = s.mTeman;
-    matrixPermintaan = s.mPermintaan;
-    JUMLAH_KICAUAN_DENGAN_BALASAN = s.jumlahKicauanDenganBalasan;
-    BanyakPenggunaDenganDraf = s.banyakPenggunaDenganDraf;
-    lDinUtas = s.threads;
-    IDUtas = s.idUtas;
-}
 
 // The state that five empty files would give: no users, and every list created with its
 // capacity, so that the first tweet or thread finds a list.
@@ -940,7 +894,9 @@ bool MUAT(Word folder) {
         return false;
     }
     // The old state is moved out whole, so no reader can grow, free or reuse what it holds.
-    moveStateOut(saved.get());
+    copyStateTo(&saved->state);
+    saved->current = currentPengguna;
+    saved->loggedIn = isLoggedIn;
     initGlobalState();
     bool loaded;
     if (present == 0) {
@@ -955,10 +911,11 @@ bool MUAT(Word folder) {
         if (!loaded) puts("Pemuatan dibatalkan: memori tidak cukup.");
     }
     if (loaded) {
-        releaseStateParts(&saved->tweets, &saved->replies, &saved->users, &saved->threads);
+        StateSnapshot& old = saved->state;
+        releaseStateParts(&old.tweets, &old.replies, &old.users, &old.threads);
     } else {
         releaseStateParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
-        moveStateBack(*saved);
+        copyStateFrom(saved->state);
     }
     currentPengguna = saved->current;
     isLoggedIn = saved->loggedIn;

@@ -54,3 +54,35 @@ void releaseGlobalState() {
     releaseStateParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
     initGlobalState();
 }
+
+void copyStateTo(StateSnapshot* s) {
+    s->tweets = ListKicauanData;
+    s->currentIdKicauan = CURRENT_ID_KICAUAN;
+    s->replies = ListBalasanData;
+    s->users = dataPengguna;
+    s->banyakPengguna = banyakPengguna;
+    s->requests = dataFriendRequest;
+    s->graf = dataTeman;
+    s->mTeman = matrixPertemanan;
+    s->mPermintaan = matrixPermintaan;
+    s->jumlahKicauanDenganBalasan = JUMLAH_KICAUAN_DENGAN_BALASAN;
+    s->banyakPenggunaDenganDraf = BanyakPenggunaDenganDraf;
+    s->threads = lDinUtas;
+    s->idUtas = IDUtas;
+}
+
+void copyStateFrom(const StateSnapshot& s) {
+    ListKicauanData = s.tweets;
+    CURRENT_ID_KICAUAN = s.currentIdKicauan;
+    ListBalasanData = s.replies;
+    dataPengguna = s.users;
+    banyakPengguna = s.banyakPengguna;
+    dataFriendRequest = s.requests;
+    dataTeman = s.graf;
+    matrixPertemanan = s.mTeman;
+    matrixPermintaan = s.mPermintaan;
+    JUMLAH_KICAUAN_DENGAN_BALASAN = s.jumlahKicauanDenganBalasan;
+    BanyakPenggunaDenganDraf = s.banyakPenggunaDenganDraf;
+    lDinUtas = s.threads;
+    IDUtas = s.idUtas;
+}
