@@ -20,11 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::wipeScratch();
-    fuzz::loadSample("sample");
-    std::string script = fuzz::boundInputs(fuzz::guardFolders(data, size), MAX_INPUTS);
-    fuzz::feedStdin(reinterpret_cast<const uint8_t*>(script.data()), script.size());
-    runCommandLoop();
+    fuzz::runScriptOnSample(data, size, MAX_INPUTS);
     releaseGlobalState();
     fuzz::leaveScratch();
     return 0;

@@ -32,19 +32,6 @@ std::vector<std::string> splitParts(const uint8_t* data, size_t size) {
     }
 }
 
-std::string folderFiles(const std::string& folder) {
-    std::string all;
-    for (const char* name : fuzz::CONFIG_FILES) {
-        std::string content;
-        if (!fuzz::readFile(folder + "/" + name, &content)) content = "<missing>\n";
-        all += "--- ";
-        all += name;
-        all += "\n";
-        all += content;
-    }
-    return all;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::simpan("g");
         releaseGlobalState();
         if (!fuzz::muat("g"))
-            fuzz::fail("a loaded state was saved to files that the load refuses", folderFiles("g"));
+            fuzz::fail("a loaded state was saved to files that the load refuses", fuzz::folderFiles("g"));
         fuzz::simpan("h");
-        std::string first = folderFiles("g");
-        std::string second = folderFiles("h");
+        std::string first = fuzz::folderFiles("g");
+        std::string second = fuzz::folderFiles("h");
         if (first != second)
             fuzz::fail("save, load, save of a loaded state gave different files",
                        "--- first save\n" + first + "--- second save\n" + second);

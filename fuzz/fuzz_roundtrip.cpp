@@ -11,23 +11,6 @@ namespace {
 
 constexpr int MAX_INPUTS = 120;
 
-std::string folderFiles(const std::string& folder, bool* complete) {
-    std::string all;
-    *complete = true;
-    for (const char* name : fuzz::CONFIG_FILES) {
-        std::string content;
-        if (!fuzz::readFile(folder + "/" + name, &content)) {
-            content = "<missing>\n";
-            *complete = false;
-        }
-        all += "--- ";
-        all += name;
-        all += "\n";
-        all += content;
-    }
-    return all;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,24 +19,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::wipeScratch();
-    fuzz::loadSample("sample");
-    std::string script = fuzz::boundInputs(fuzz::guardFolders(data, size), MAX_INPUTS);
-    fuzz::feedStdin(reinterpret_cast<const uint8_t*>(script.data()), script.size());
-    runCommandLoop();
+    fuzz::runScriptOnSample(data, size, MAX_INPUTS);
 
     // The script may have used these names itself.
     fuzz::removeTree("rt_first");
     fuzz::removeTree("rt_second");
     fuzz::simpan("rt_first");
     bool complete = false;
-    std::string first = folderFiles("rt_first", &complete);
+    std::string first = fuzz::folderFiles("rt_first", &complete);
     if (!complete) fuzz::fail("a save into a new folder left files missing", first);
 
     releaseGlobalState();
     if (!fuzz::muat("rt_first")) fuzz::fail("the load refused what the save wrote", first);
     fuzz::simpan("rt_second");
-    std::string second = folderFiles("rt_second", &complete);
+    std::string second = fuzz::folderFiles("rt_second", &complete);
     if (first != second)
         fuzz::fail("save, load, save gave different files",
                    "--- first save\n" + first + "--- second save\n" + second);

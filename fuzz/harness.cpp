@@ -12,6 +12,7 @@
 
 #include "persistence/load.hpp"
 #include "replies/treebalasan.hpp"
+#include "shell/commandloop.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
 #include "text/charmachine.hpp"
@@ -530,6 +531,31 @@ std::string stateDigest() {
         }
     }
     return d.out;
+}
+
+std::string folderFiles(const std::string& folder, bool* complete) {
+    std::string all;
+    if (complete != nullptr) *complete = true;
+    for (const char* name : CONFIG_FILES) {
+        std::string content;
+        if (!readFile(folder + "/" + name, &content)) {
+            content = "<missing>\n";
+            if (complete != nullptr) *complete = false;
+        }
+        all += "--- ";
+        all += name;
+        all += "\n";
+        all += content;
+    }
+    return all;
+}
+
+void runScriptOnSample(const uint8_t* data, size_t size, int maxInputs) {
+    wipeScratch();
+    loadSample("sample");
+    std::string script = boundInputs(guardFolders(data, size), maxInputs);
+    feedStdin(reinterpret_cast<const uint8_t*>(script.data()), script.size());
+    runCommandLoop();
 }
 
 }  // namespace fuzz

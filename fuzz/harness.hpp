@@ -61,4 +61,12 @@ void removeTree(const std::string& path);
 // Prints a message on standard error and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const char* what, const std::string& detail = "");
 
+// The five configuration files of a folder as one text, each after a line "--- <name>"; a
+// missing file reads "<missing>" and clears *complete when given.
+std::string folderFiles(const std::string& folder, bool* complete = nullptr);
+
+// Loads the sample state and runs the command loop over a script made of the input (outside
+// folder names rewritten, at most maxInputs ';'-ended inputs).
+void runScriptOnSample(const uint8_t* data, size_t size, int maxInputs);
+
 }  // namespace fuzz
