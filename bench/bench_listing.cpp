@@ -28,7 +28,8 @@ constexpr int TWEETS = 100000;
 constexpr int REPLIES = 10000;
 constexpr int RUNS = 9;
 
-const char* const HASH = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
+const char* const HASH =
+    "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 Word W(const std::string& s) {
     return stringToWord(s.data(), static_cast<int>(s.size() > NMax ? NMax : s.size()));
@@ -64,7 +65,8 @@ std::string outputContent() {
     fflush(stdout);
     std::string s;
     FILE* f = fopen(scratchPath.c_str(), "rb");
-    if (f == nullptr) return s;
+    if (f == nullptr)
+        return s;
     char buf[1 << 16];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
@@ -81,7 +83,8 @@ double bestOf(int runs, F body) {
         body();
         fflush(stdout);
         auto b = std::chrono::steady_clock::now();
-        if (seconds(a, b) < best) best = seconds(a, b);
+        if (seconds(a, b) < best)
+            best = seconds(a, b);
     }
     return best;
 }
@@ -123,19 +126,27 @@ void buildReplies() {
     Tree* flat = &ListBalasanData.buffer[1];
     Tree last = nullptr;
     for (int n = 0; n < REPLIES; n++) {
-        Balasan b = CreateBalasan(&ListKicauanData.buffer[1], -1, dataPengguna.contents[n % USERS].nama,
-                                  stamp(n), W("balasan datar nomor " + std::to_string(n)));
+        Balasan b =
+            CreateBalasan(&ListKicauanData.buffer[1], -1, dataPengguna.contents[n % USERS].nama,
+                          stamp(n), W("balasan datar nomor " + std::to_string(n)));
         Tree node = newTreeNode(b);
-        if (last == nullptr) *flat = node; else last->right = node;
+        if (last == nullptr)
+            *flat = node;
+        else
+            last->right = node;
         last = node;
     }
     Tree* nested = &ListBalasanData.buffer[2];
     last = nullptr;
     for (int top = 0; top < REPLIES / 100; top++) {
-        Balasan b = CreateBalasan(&ListKicauanData.buffer[2], -1, dataPengguna.contents[top % USERS].nama,
-                                  stamp(top), W("balasan atas " + std::to_string(top)));
+        Balasan b =
+            CreateBalasan(&ListKicauanData.buffer[2], -1, dataPengguna.contents[top % USERS].nama,
+                          stamp(top), W("balasan atas " + std::to_string(top)));
         Tree node = newTreeNode(b);
-        if (last == nullptr) *nested = node; else last->right = node;
+        if (last == nullptr)
+            *nested = node;
+        else
+            last->right = node;
         last = node;
         Tree child = nullptr;
         for (int c = 0; c < 99; c++) {
@@ -143,7 +154,10 @@ void buildReplies() {
                                        dataPengguna.contents[c % USERS].nama, stamp(c),
                                        W("balasan bawah " + std::to_string(c)));
             Tree cn = newTreeNode(cb);
-            if (child == nullptr) node->left = cn; else child->right = cn;
+            if (child == nullptr)
+                node->left = cn;
+            else
+                child->right = cn;
             child = cn;
         }
     }
@@ -155,7 +169,8 @@ void buildReplies() {
 std::vector<std::pair<size_t, size_t>> blocksOf(const std::string& out) {
     std::vector<std::pair<size_t, size_t>> blocks;
     size_t start = 0;
-    for (size_t at = out.find("\n| ID = ", 1); at != std::string::npos; at = out.find("\n| ID = ", at + 1)) {
+    for (size_t at = out.find("\n| ID = ", 1); at != std::string::npos;
+         at = out.find("\n| ID = ", at + 1)) {
         blocks.emplace_back(start, at - start);
         start = at;
     }
@@ -168,11 +183,13 @@ std::vector<std::pair<size_t, size_t>> blocksOf(const std::string& out) {
 int main() {
     char path[] = "/tmp/ciprik_bench_listing_XXXXXX";
     int fd = mkstemp(path);
-    if (fd < 0) return 1;
+    if (fd < 0)
+        return 1;
     close(fd);
     scratchPath = path;
     FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    if (report == nullptr || freopen(path, "w+", stdout) == nullptr) return 1;
+    if (report == nullptr || freopen(path, "w+", stdout) == nullptr)
+        return 1;
     setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 
     initGlobalState();
@@ -207,7 +224,8 @@ int main() {
     double spellShort = bestOf(RUNS, [&] {
         for (int i = 0; i < CALLS; i++) checkSpellingError(shortFar);
     });
-    fprintf(report, "checkSpellingError, a word of 280 characters near no keyword: %.1f us a call\n",
+    fprintf(report,
+            "checkSpellingError, a word of 280 characters near no keyword: %.1f us a call\n",
             spellLong / CALLS * 1e6);
     fprintf(report, "checkSpellingError, a word of 16 characters near no keyword: %.1f us a call\n",
             spellShort / CALLS * 1e6);
@@ -217,8 +235,8 @@ int main() {
     long flatBytes = outputBytes();
     double nested = bestOf(RUNS, [] { BALASAN(2); });
     long nestedBytes = outputBytes();
-    fprintf(report, "BALASAN, %d replies side by side: %.1f ms for %ld bytes\n", REPLIES, flat * 1e3,
-            flatBytes);
+    fprintf(report, "BALASAN, %d replies side by side: %.1f ms for %ld bytes\n", REPLIES,
+            flat * 1e3, flatBytes);
     fprintf(report, "BALASAN, 100 replies with 99 replies each: %.1f ms for %ld bytes\n",
             nested * 1e3, nestedBytes);
 

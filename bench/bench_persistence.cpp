@@ -33,9 +33,9 @@ namespace {
 
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
-constexpr int CHAIN_TWEETS = 100;    // tweets holding one chain of replies each
-constexpr int CHAIN_LENGTH = 1000;   // replies per chain, each answering the one before
-constexpr int REPLIES = 200000;      // the rest come two per tweet
+constexpr int CHAIN_TWEETS = 100;   // tweets holding one chain of replies each
+constexpr int CHAIN_LENGTH = 1000;  // replies per chain, each answering the one before
+constexpr int REPLIES = 200000;     // the rest come two per tweet
 constexpr int DRAFTS = 1000;
 constexpr int THREADS = 1000;
 constexpr int CONTINUATIONS = 10;
@@ -46,7 +46,9 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-Word word(const std::string& s) { return stringToWord(s.data(), static_cast<int>(s.size())); }
+Word word(const std::string& s) {
+    return stringToWord(s.data(), static_cast<int>(s.size()));
+}
 
 DATETIME stamp(int k) {
     DATETIME d;
@@ -54,7 +56,9 @@ DATETIME stamp(int k) {
     return d;
 }
 
-std::string userName(int i) { return "pengguna_" + std::to_string(i); }
+std::string userName(int i) {
+    return "pengguna_" + std::to_string(i);
+}
 
 bool fail(const char* what) {
     fprintf(stderr, "bench_persistence: %s\n", what);
@@ -85,7 +89,8 @@ void buildState(int scale) {
         fail("no memory");
 
     Word stored;
-    if (!hashPassword(word("rahasia"), &stored)) fail("cannot hash");
+    if (!hashPassword(word("rahasia"), &stored))
+        fail("cannot hash");
     FotoProfil* foto = static_cast<FotoProfil*>(malloc(sizeof(FotoProfil)));
     createProfilDefault(foto);
     Word empty;
@@ -93,12 +98,13 @@ void buildState(int scale) {
     for (int i = 0; i < USERS; i++) {
         StackDraf draf;
         CreateStackDraf(&draf);
-        InsertPengguna(CreatePengguna(word(userName(i)), stored, word("Bio pengguna " + std::to_string(i)),
-                                      word("0812000" + std::to_string(i)), empty, i % 3 == 0 ? 1 : 0,
-                                      *foto, draf));
+        InsertPengguna(CreatePengguna(
+            word(userName(i)), stored, word("Bio pengguna " + std::to_string(i)),
+            word("0812000" + std::to_string(i)), empty, i % 3 == 0 ? 1 : 0, *foto, draf));
     }
     free(foto);
-    for (int i = 0; i + 1 < USERS; i += 2) TambahPertemanan(&dataTeman, dataPengguna.contents[i], dataPengguna.contents[i + 1]);
+    for (int i = 0; i + 1 < USERS; i += 2)
+        TambahPertemanan(&dataTeman, dataPengguna.contents[i], dataPengguna.contents[i + 1]);
     Request* r = static_cast<Request*>(malloc(sizeof(Request)));
     for (int i = 1; i + 2 < USERS; i += 2) {
         newRequest(r, 1, dataPengguna.contents[i]);
@@ -109,9 +115,11 @@ void buildState(int scale) {
     int tweets = TWEETS * scale;
     for (int k = 1; k <= tweets; k++) {
         Kicauan t;
-        CreateKicauan(&t, k % 50, dataPengguna.contents[k % USERS].nama, stamp(k),
-                      word("Kicauan nomor " + std::to_string(k) + " tentang hari yang cerah sekali"));
-        if (!insertLastKicau(&ListKicauanData, t)) fail("no memory");
+        CreateKicauan(
+            &t, k % 50, dataPengguna.contents[k % USERS].nama, stamp(k),
+            word("Kicauan nomor " + std::to_string(k) + " tentang hari yang cerah sekali"));
+        if (!insertLastKicau(&ListKicauanData, t))
+            fail("no memory");
     }
 
     int chains = CHAIN_TWEETS * scale;
@@ -126,15 +134,17 @@ void buildState(int scale) {
                                       dataPengguna.contents[(t + j) % USERS].nama, stamp(t + j),
                                       word("Balasan " + std::to_string(j) + " untuk kicauan ini"));
             bool ok = j == 0 ? insertSiblingLast(slot, b) : insertChild(&last, b);
-            if (!ok) fail("no memory");
+            if (!ok)
+                fail("no memory");
             last = j == 0 ? *slot : last->left;
         }
         JUMLAH_KICAUAN_DENGAN_BALASAN++;
     }
 
     for (int d = 0; d < DRAFTS * scale; d++) {
-        if (!SimpanDraf(&dataPengguna.contents[d % USERS].draf,
-                        CreateDraf(word("Draf ke-" + std::to_string(d) + " yang belum terbit"), stamp(d))))
+        if (!SimpanDraf(
+                &dataPengguna.contents[d % USERS].draf,
+                CreateDraf(word("Draf ke-" + std::to_string(d) + " yang belum terbit"), stamp(d))))
             fail("no memory");
     }
 
@@ -144,14 +154,17 @@ void buildState(int scale) {
         ListUtas thread;
         CreateListUtas(&thread);
         IDUtas++;
-        if (!insertFirstUtas(&thread, createKicauanUtas(IDUtas, m, tweet.author, tweet.datetime, tweet.text)))
+        if (!insertFirstUtas(
+                &thread, createKicauanUtas(IDUtas, m, tweet.author, tweet.datetime, tweet.text)))
             fail("no memory");
         for (int c = 1; c <= CONTINUATIONS; c++) {
             if (!insertLastUtas(&thread, createKicauanUtas(IDUtas, -1, tweet.author, stamp(u + c),
-                                                           word("Sambungan " + std::to_string(c) + " dari utas ini"))))
+                                                           word("Sambungan " + std::to_string(c) +
+                                                                " dari utas ini"))))
                 fail("no memory");
         }
-        if (!insertLastListDinUtas(&lDinUtas, thread)) fail("no memory");
+        if (!insertLastListDinUtas(&lDinUtas, thread))
+            fail("no memory");
     }
 }
 
@@ -159,7 +172,8 @@ long long folderBytes(const std::string& dir) {
     long long total = 0;
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
         struct stat st;
-        if (stat(configPath(dir, i).c_str(), &st) == 0) total += st.st_size;
+        if (stat(configPath(dir, i).c_str(), &st) == 0)
+            total += st.st_size;
     }
     return total;
 }
@@ -167,7 +181,8 @@ long long folderBytes(const std::string& dir) {
 std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> lines;
     FILE* f = fopen(path.c_str(), "r");
-    if (f == nullptr) fail("cannot read a saved file");
+    if (f == nullptr)
+        fail("cannot read a saved file");
     std::string line;
     int c;
     while ((c = getc(f)) != EOF) {
@@ -189,7 +204,8 @@ double plainWrite(const std::vector<std::vector<std::string>>& files, const std:
     for (size_t i = 0; i < files.size(); i++) {
         std::string path = dir + "/plain" + std::to_string(i);
         FILE* f = fopen(path.c_str(), "w");
-        if (f == nullptr) fail("cannot write the plain pass");
+        if (f == nullptr)
+            fail("cannot write the plain pass");
         setvbuf(f, buffer.data(), _IOFBF, buffer.size());
         for (const std::string& l : files[i]) fwrite(l.data(), 1, l.size(), f);
         fflush(f);
@@ -204,7 +220,8 @@ double plainRead(const std::string& dir, long long* sum) {
     double start = now();
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
         FILE* f = fopen(configPath(dir, i).c_str(), "r");
-        if (f == nullptr) fail("cannot read a saved file");
+        if (f == nullptr)
+            fail("cannot read a saved file");
         int c;
         while ((c = getc(f)) != EOF) *sum += c;
         fclose(f);
@@ -229,7 +246,8 @@ Figures measure(int scale, const std::string& root) {
     long long sum = 0;
     for (int run = 0; run < RUNS; run++) {
         double start = now();
-        if (!quietly([&] { return SIMPAN(word(dir)); })) fail("the save failed");
+        if (!quietly([&] { return SIMPAN(word(dir)); }))
+            fail("the save failed");
         saves.push_back(now() - start);
 
         std::vector<std::vector<std::string>> files;
@@ -237,13 +255,17 @@ Figures measure(int scale, const std::string& root) {
         plainSaves.push_back(plainWrite(files, root));
 
         start = now();
-        if (!quietly([&] { return MUAT(word(dir)); })) fail("the load failed");
+        if (!quietly([&] { return MUAT(word(dir)); }))
+            fail("the load failed");
         loads.push_back(now() - start);
         plainLoads.push_back(plainRead(dir, &sum));
     }
-    if (ListKicauanData.neff != TWEETS * scale || lDinUtas.neff != THREADS * scale) fail("the load lost data");
-    Figures f{median(saves), median(loads), median(plainSaves), median(plainLoads), folderBytes(dir)};
-    if (sum == 42) puts("");  // keeps the plain read from being optimised away
+    if (ListKicauanData.neff != TWEETS * scale || lDinUtas.neff != THREADS * scale)
+        fail("the load lost data");
+    Figures f{median(saves), median(loads), median(plainSaves), median(plainLoads),
+              folderBytes(dir)};
+    if (sum == 42)
+        puts("");  // keeps the plain read from being optimised away
     return f;
 }
 
@@ -262,12 +284,14 @@ int main() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ciprik_bench_XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) fail("cannot make a scratch folder");
+    if (mkdtemp(buf.data()) == nullptr)
+        fail("cannot make a scratch folder");
     std::string root = buf.data();
 
-    printf("Persistence: %d users, %d tweets, %d replies (%d chains of %d), %d drafts, "
-           "%d threads of %d; median of %d runs\n",
-           USERS, TWEETS, REPLIES, CHAIN_TWEETS, CHAIN_LENGTH, DRAFTS, THREADS, CONTINUATIONS, RUNS);
+    printf(
+        "Persistence: %d users, %d tweets, %d replies (%d chains of %d), %d drafts, "
+        "%d threads of %d; median of %d runs\n",
+        USERS, TWEETS, REPLIES, CHAIN_TWEETS, CHAIN_LENGTH, DRAFTS, THREADS, CONTINUATIONS, RUNS);
     Figures one = measure(1, root);
     report(1, one);
     Figures two = measure(2, root);

@@ -23,7 +23,8 @@ std::string settingOf(const char* s) {
     std::string out;
     int dollars = 0;
     for (const char* p = s; *p != '\0'; p++) {
-        if (*p == '$' && ++dollars == 4) break;
+        if (*p == '$' && ++dollars == 4)
+            break;
         out += *p;
     }
     return out;
@@ -59,16 +60,19 @@ extern "C" char* crypt_rn(const char* phrase, const char* setting, void* data, i
         size < static_cast<int>(sizeof(struct crypt_data)))
         return nullptr;
     std::string s = settingOf(setting);
-    if (s.compare(0, 3, "$y$") != 0) return nullptr;
+    if (s.compare(0, 3, "$y$") != 0)
+        return nullptr;
     std::string result;
     if (strcmp(phrase, "rahasia") == 0) {
         static std::map<std::string, std::string> known;
         auto it = known.find(s);
         if (it == known.end()) {
             auto real = reinterpret_cast<CryptRn>(dlsym(RTLD_NEXT, "crypt_rn"));
-            if (real == nullptr) abort();
+            if (real == nullptr)
+                abort();
             char* r = real(phrase, s.c_str(), data, size);
-            if (r == nullptr || r[0] == '*') return nullptr;
+            if (r == nullptr || r[0] == '*')
+                return nullptr;
             it = known.emplace(s, std::string(r)).first;
         }
         result = it->second;
@@ -81,6 +85,7 @@ extern "C" char* crypt_rn(const char* phrase, const char* setting, void* data, i
 }
 
 extern "C" char* crypt_gensalt_ra(const char* prefix, unsigned long, const char*, int) noexcept {
-    if (prefix == nullptr || strcmp(prefix, "$y$") != 0) return nullptr;
+    if (prefix == nullptr || strcmp(prefix, "$y$") != 0)
+        return nullptr;
     return strdup(FIXED_SETTING);
 }

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* folder : {"f", "g", "h"}) fuzz::removeTree(folder);
 
     std::vector<std::string> parts = splitParts(data, size);
-    if (mkdir("f", 0700) != 0) fuzz::fail("cannot make the input folder");
+    if (mkdir("f", 0700) != 0)
+        fuzz::fail("cannot make the input folder");
     for (size_t i = 0; i < parts.size() && i < 5; i++) {
         if (!fuzz::writeFile(std::string("f/") + fuzz::CONFIG_FILES[i], parts[i]))
             fuzz::fail("cannot write an input file");
@@ -62,9 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Further parts are what a save killed halfway leaves: the temporary files and the commit
     // mark. Present only when not empty.
     for (size_t i = 5; i < parts.size() && i < 11; i++) {
-        if (parts[i].empty()) continue;
-        std::string name = i < 10 ? std::string(fuzz::CONFIG_FILES[i - 5]) + ".tmp" : "simpan.commit";
-        if (!fuzz::writeFile("f/" + name, parts[i])) fuzz::fail("cannot write an input file");
+        if (parts[i].empty())
+            continue;
+        std::string name =
+            i < 10 ? std::string(fuzz::CONFIG_FILES[i - 5]) + ".tmp" : "simpan.commit";
+        if (!fuzz::writeFile("f/" + name, parts[i]))
+            fuzz::fail("cannot write an input file");
     }
 
     if (!fuzz::muat("f")) {
@@ -77,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::simpan("g");
         releaseGlobalState();
         if (!fuzz::muat("g"))
-            fuzz::fail("a loaded state was saved to files that the load refuses", fuzz::folderFiles("g"));
+            fuzz::fail("a loaded state was saved to files that the load refuses",
+                       fuzz::folderFiles("g"));
         fuzz::simpan("h");
         std::string first = fuzz::folderFiles("g");
         std::string second = fuzz::folderFiles("h");
@@ -85,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail("save, load, save of a loaded state gave different files",
                        "--- first save\n" + first + "--- second save\n" + second);
     }
-    if (!sampleLoaded) releaseGlobalState();
+    if (!sampleLoaded)
+        releaseGlobalState();
     fuzz::leaveScratch();
     return 0;
 }

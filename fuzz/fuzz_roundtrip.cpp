@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::simpan("rt_first");
     bool complete = false;
     std::string first = fuzz::folderFiles("rt_first", &complete);
-    if (!complete) fuzz::fail("a save into a new folder left files missing", first);
+    if (!complete)
+        fuzz::fail("a save into a new folder left files missing", first);
 
     releaseGlobalState();
-    if (!fuzz::muat("rt_first")) fuzz::fail("the load refused what the save wrote", first);
+    if (!fuzz::muat("rt_first"))
+        fuzz::fail("the load refused what the save wrote", first);
     fuzz::simpan("rt_second");
     std::string second = fuzz::folderFiles("rt_second", &complete);
     if (first != second)

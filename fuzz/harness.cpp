@@ -38,10 +38,13 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 }
 
 void removeScratchAtExit() {
-    if (!scratchRoot.empty()) removeTree(scratchRoot);
+    if (!scratchRoot.empty())
+        removeTree(scratchRoot);
 }
 
-Word toWord(const char* s) { return stringToWord(s, static_cast<int>(strlen(s))); }
+Word toWord(const char* s) {
+    return stringToWord(s, static_cast<int>(strlen(s)));
+}
 
 template <typename F>
 bool callMuat(F f, Word folder) {
@@ -58,20 +61,23 @@ bool callMuat(F f, Word folder) {
 [[noreturn]] void fail(const char* what, const std::string& detail) {
     fflush(stdout);
     fprintf(stderr, "\n==fuzz harness== %s\n", what);
-    if (!detail.empty()) fprintf(stderr, "%s\n", detail.c_str());
+    if (!detail.empty())
+        fprintf(stderr, "%s\n", detail.c_str());
     abort();
 }
 
 bool writeFile(const std::string& path, const std::string& content) {
     FILE* f = fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
+    if (f == nullptr)
+        return false;
     bool ok = fwrite(content.data(), 1, content.size(), f) == content.size();
     return fclose(f) == 0 && ok;
 }
 
 bool readFile(const std::string& path, std::string* content) {
     FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr)
+        return false;
     content->clear();
     char buf[65536];
     size_t n;
@@ -90,52 +96,66 @@ void removeTree(const std::string& path) {
 }
 
 void enterScratch() {
-    if (chdir(workDir.c_str()) != 0) fail("cannot enter the scratch directory", workDir);
+    if (chdir(workDir.c_str()) != 0)
+        fail("cannot enter the scratch directory", workDir);
 }
 
 void leaveScratch() {
-    if (fchdir(startDir) != 0) fail("cannot go back to the starting directory");
+    if (fchdir(startDir) != 0)
+        fail("cannot go back to the starting directory");
 }
 
 void wipeScratch() {
     removeTree(workDir);
-    if (mkdir(workDir.c_str(), 0700) != 0) fail("cannot recreate the scratch directory", workDir);
+    if (mkdir(workDir.c_str(), 0700) != 0)
+        fail("cannot recreate the scratch directory", workDir);
     enterScratch();
 }
 
 void initProcess() {
     const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/ciprik-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/ciprik-fuzz-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) fail("mkdtemp failed", pattern);
+    if (mkdtemp(buf.data()) == nullptr)
+        fail("mkdtemp failed", pattern);
     scratchRoot = buf.data();
     workDir = scratchRoot + "/work";
     stdinPath = scratchRoot + "/stdin";
     atexit(removeScratchAtExit);
     startDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (startDir < 0) fail("cannot open the starting directory");
-    if (mkdir(workDir.c_str(), 0700) != 0) fail("cannot make the scratch directory", workDir);
+    if (startDir < 0)
+        fail("cannot open the starting directory");
+    if (mkdir(workDir.c_str(), 0700) != 0)
+        fail("cannot make the scratch directory", workDir);
 
     std::string dir = CIPRIK_FUZZ_STATE_DIR;
     for (const char* name : CONFIG_FILES) {
         std::string content;
-        if (!readFile(dir + "/" + name, &content)) fail("sample state missing", dir + "/" + name);
+        if (!readFile(dir + "/" + name, &content))
+            fail("sample state missing", dir + "/" + name);
         sample.push_back(content);
     }
 
-    if (getenv("CIPRIK_FUZZ_SHOW_OUTPUT") == nullptr && freopen("/dev/null", "w", stdout) == nullptr)
+    if (getenv("CIPRIK_FUZZ_SHOW_OUTPUT") == nullptr &&
+        freopen("/dev/null", "w", stdout) == nullptr)
         fail("cannot mute stdout");
     initGlobalState();
     initializeKeyWords();
 }
 
-const std::vector<std::string>& sampleFiles() { return sample; }
+const std::vector<std::string>& sampleFiles() {
+    return sample;
+}
 
-bool muat(const char* folder) { return callMuat(MUAT, toWord(folder)); }
+bool muat(const char* folder) {
+    return callMuat(MUAT, toWord(folder));
+}
 
-void simpan(const char* folder) { SIMPAN(toWord(folder)); }
+void simpan(const char* folder) {
+    SIMPAN(toWord(folder));
+}
 
 namespace {
 
@@ -148,7 +168,8 @@ struct Captured {
 Captured* captured = nullptr;
 
 Tree cloneTree(Tree t) {
-    if (t == nullptr) return nullptr;
+    if (t == nullptr)
+        return nullptr;
     // Iterative: a tree may be a long chain.
     Tree root = nullptr;
     std::vector<std::pair<Tree, Tree*>> todo{{t, &root}};
@@ -156,13 +177,16 @@ Tree cloneTree(Tree t) {
         auto [from, into] = todo.back();
         todo.pop_back();
         Tree n = static_cast<Tree>(malloc(sizeof(TreeNode)));
-        if (n == nullptr) fail("out of memory");
+        if (n == nullptr)
+            fail("out of memory");
         n->info = from->info;
         n->left = nullptr;
         n->right = nullptr;
         *into = n;
-        if (from->right != nullptr) todo.push_back({from->right, &n->right});
-        if (from->left != nullptr) todo.push_back({from->left, &n->left});
+        if (from->right != nullptr)
+            todo.push_back({from->right, &n->right});
+        if (from->left != nullptr)
+            todo.push_back({from->left, &n->left});
     }
     return root;
 }
@@ -172,7 +196,8 @@ StackDraf cloneStack(StackDraf s) {
     StackDraf* into = &head;
     for (; s != nullptr; s = s->next) {
         NodeDraf* n = static_cast<NodeDraf*>(malloc(sizeof(NodeDraf)));
-        if (n == nullptr) fail("out of memory");
+        if (n == nullptr)
+            fail("out of memory");
         n->info = s->info;
         n->next = nullptr;
         *into = n;
@@ -186,7 +211,8 @@ ListUtas cloneUtas(ListUtas u) {
     ListUtas* into = &head;
     for (; u != nullptr; u = u->next) {
         NodeKicauanUtas* n = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
-        if (n == nullptr) fail("out of memory");
+        if (n == nullptr)
+            fail("out of memory");
         n->info = u->info;
         n->next = nullptr;
         *into = n;
@@ -197,9 +223,11 @@ ListUtas cloneUtas(ListUtas u) {
 
 template <typename T>
 T* cloneBuffer(const T* buffer, int count) {
-    if (buffer == nullptr) return nullptr;
+    if (buffer == nullptr)
+        return nullptr;
     T* out = static_cast<T*>(malloc(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
-    if (out == nullptr) fail("out of memory");
+    if (out == nullptr)
+        fail("out of memory");
     memcpy(static_cast<void*>(out), buffer, sizeof(T) * static_cast<size_t>(count));
     return out;
 }
@@ -211,7 +239,8 @@ void cloneParts(ListDinKicauan* tweets, ListBalasan* replies, ListStatik* users,
     Tree* r = cloneBuffer(replies->buffer, replies->capacity);
     for (int i = 0; r != nullptr && i < replies->capacity; i++) r[i] = cloneTree(r[i]);
     replies->buffer = r;
-    for (int i = 0; i < users->nEff; i++) users->contents[i].draf = cloneStack(users->contents[i].draf);
+    for (int i = 0; i < users->nEff; i++)
+        users->contents[i].draf = cloneStack(users->contents[i].draf);
     ListUtas* u = cloneBuffer(threads->buffer, threads->capacity);
     for (int i = 0; u != nullptr && i < threads->neff; i++) u[i] = cloneUtas(u[i]);
     threads->buffer = u;
@@ -235,10 +264,12 @@ void relinkUserCopies() {
         relink(&dataTeman.edges[i].pengguna2);
     }
     for (FriendReqQueue& q : dataFriendRequest.queues) {
-        if (q.idxHead < 0) continue;
+        if (q.idxHead < 0)
+            continue;
         for (int i = q.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
             relink(&q.buffer[i].pengguna);
-            if (i == q.idxTail) break;
+            if (i == q.idxTail)
+                break;
         }
     }
 }
@@ -267,10 +298,12 @@ void restore() {
         FriendReqQueue& to = dataFriendRequest.queues[q];
         to.idxHead = from.idxHead;
         to.idxTail = from.idxTail;
-        if (from.idxHead < 0) continue;
+        if (from.idxHead < 0)
+            continue;
         for (int i = from.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
             to.buffer[i] = from.buffer[i];
-            if (i == from.idxTail) break;
+            if (i == from.idxTail)
+                break;
         }
     }
     dataTeman.nPengguna = c.graf.nPengguna;
@@ -301,7 +334,8 @@ void loadSample(const char* name) {
         return;
     }
     releaseGlobalState();
-    if (!muat(name)) fail("the sample state does not load");
+    if (!muat(name))
+        fail("the sample state does not load");
     if (captured == nullptr) {
         capture();
         // The copy must be the loaded state itself, or no input could be judged by it.
@@ -316,7 +350,8 @@ void loadSample(const char* name) {
 void feedStdin(const uint8_t* data, size_t size) {
     if (!writeFile(stdinPath, std::string(reinterpret_cast<const char*>(data), size)))
         fail("cannot write the stdin file");
-    if (freopen(stdinPath.c_str(), "r", stdin) == nullptr) fail("cannot reopen stdin");
+    if (freopen(stdinPath.c_str(), "r", stdin) == nullptr)
+        fail("cannot reopen stdin");
     resetInputEnded();
     currentChar = '\0';
     EOP = false;
@@ -328,19 +363,24 @@ std::string guardFolders(const uint8_t* data, size_t size) {
     std::string s(reinterpret_cast<const char*>(data), size);
     for (const char* keyword : {"SIMPAN", "MUAT"}) {
         size_t len = strlen(keyword);
-        for (size_t pos = s.find(keyword); pos != std::string::npos; pos = s.find(keyword, pos + 1)) {
+        for (size_t pos = s.find(keyword); pos != std::string::npos;
+             pos = s.find(keyword, pos + 1)) {
             // The folder is read only when a blank ends the command word.
             size_t k = pos + len;
-            if (k >= s.size() || s[k] != ' ') continue;
+            if (k >= s.size() || s[k] != ' ')
+                continue;
             while (k < s.size() && (s[k] == ' ' || s[k] == '\n')) k++;
             size_t start = k;
             while (k < s.size() && s[k] != ' ' && s[k] != ';') k++;
             std::string folder = s.substr(start, k - start);
-            if (folder.empty()) continue;
-            if (folder[0] == '/') s[start] = '_';
+            if (folder.empty())
+                continue;
+            if (folder[0] == '/')
+                s[start] = '_';
             if (folder.find("..") != std::string::npos) {
                 for (size_t i = start; i < k; i++)
-                    if (s[i] == '.') s[i] = '_';
+                    if (s[i] == '.')
+                        s[i] = '_';
             }
         }
     }
@@ -350,7 +390,8 @@ std::string guardFolders(const uint8_t* data, size_t size) {
 std::string boundInputs(const std::string& script, int maxInputs) {
     int seen = 0;
     for (size_t i = 0; i < script.size(); i++) {
-        if (script[i] == ';' && ++seen == maxInputs) return script.substr(0, i + 1);
+        if (script[i] == ';' && ++seen == maxInputs)
+            return script.substr(0, i + 1);
     }
     return script;
 }
@@ -393,7 +434,8 @@ void digestTree(Digest& d, Tree root) {
     // Preorder with a mark of which links exist gives the shape; chains may be long, so no
     // recursion.
     std::vector<Tree> todo;
-    if (root != nullptr) todo.push_back(root);
+    if (root != nullptr)
+        todo.push_back(root);
     while (!todo.empty()) {
         Tree t = todo.back();
         todo.pop_back();
@@ -405,8 +447,10 @@ void digestTree(Digest& d, Tree root) {
         d.num("L", t->left != nullptr);
         d.num("R", t->right != nullptr);
         d.line();
-        if (t->right != nullptr) todo.push_back(t->right);
-        if (t->left != nullptr) todo.push_back(t->left);
+        if (t->right != nullptr)
+            todo.push_back(t->right);
+        if (t->left != nullptr)
+            todo.push_back(t->left);
     }
 }
 
@@ -464,7 +508,8 @@ std::string stateDigest() {
     d.line();
     if (ListBalasanData.buffer != nullptr) {
         for (int i = 0; i < ListBalasanData.capacity; i++) {
-            if (ListBalasanData.buffer[i] == nullptr) continue;
+            if (ListBalasanData.buffer[i] == nullptr)
+                continue;
             d.num("slot", i);
             d.line();
             digestTree(d, ListBalasanData.buffer[i]);
@@ -475,9 +520,11 @@ std::string stateDigest() {
     d.num("banyakPengguna", banyakPengguna);
     d.num("BanyakPenggunaDenganDraf", BanyakPenggunaDenganDraf);
     d.line();
-    for (int i = 0; i < dataPengguna.nEff && i < MAX_PENGGUNA; i++) digestUser(d, dataPengguna.contents[i]);
+    for (int i = 0; i < dataPengguna.nEff && i < MAX_PENGGUNA; i++)
+        digestUser(d, dataPengguna.contents[i]);
     d.num("isLoggedIn", isLoggedIn);
-    if (isLoggedIn) d.word("current", currentPengguna.nama);
+    if (isLoggedIn)
+        d.word("current", currentPengguna.nama);
     d.line();
 
     digestMatrix(d, "pertemanan", matrixPertemanan, MATRIX_CAP, MATRIX_CAP);
@@ -506,7 +553,8 @@ std::string stateDigest() {
             for (int i = fq.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
                 d.word("from", fq.buffer[i].pengguna.nama);
                 d.num("prio", fq.buffer[i].prioritas);
-                if (i == fq.idxTail) break;
+                if (i == fq.idxTail)
+                    break;
             }
         }
         d.line();
@@ -535,12 +583,14 @@ std::string stateDigest() {
 
 std::string folderFiles(const std::string& folder, bool* complete) {
     std::string all;
-    if (complete != nullptr) *complete = true;
+    if (complete != nullptr)
+        *complete = true;
     for (const char* name : CONFIG_FILES) {
         std::string content;
         if (!readFile(folder + "/" + name, &content)) {
             content = "<missing>\n";
-            if (complete != nullptr) *complete = false;
+            if (complete != nullptr)
+                *complete = false;
         }
         all += "--- ";
         all += name;

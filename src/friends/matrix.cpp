@@ -112,7 +112,9 @@ static Matrix combineEntries(const Matrix& m1, const Matrix& m2, int (*op)(int, 
     return r;
 }
 
-Matrix addMatrix(const Matrix& m1, const Matrix& m2) { return combineEntries(m1, m2, wrapAdd); }
+Matrix addMatrix(const Matrix& m1, const Matrix& m2) {
+    return combineEntries(m1, m2, wrapAdd);
+}
 
 Matrix subtractMatrix(const Matrix& m1, const Matrix& m2) {
     return combineEntries(m1, m2, wrapSub);

@@ -10,7 +10,8 @@ bool tooLong = false;
 
 // A carriage return takes the character after it along, so a CR LF pair is one line end.
 void consumeLineEnd() {
-    if (EOPFile) return;
+    if (EOPFile)
+        return;
     if (currentCharFile == '\n') {
         advMKarFile();
     } else if (currentCharFile == '\r') {
@@ -55,9 +56,13 @@ void CopyBaris() {
     currentBaris.length = n;
 }
 
-bool isBarisTooLong() { return tooLong; }
+bool isBarisTooLong() {
+    return tooLong;
+}
 
-void STOPBaris() { stopMKarFile(); }
+void STOPBaris() {
+    stopMKarFile();
+}
 
 void PrintBaris(Word w) {
     for (int i = 0; i < w.length; i++) {

@@ -39,7 +39,8 @@ void advMKarFile() {
     // so the stream needs no lock per character.
     int c = getc_unlocked(pita);
     retval = c == EOF ? 0 : 1;
-    if (retval == 1) currentCharFile = static_cast<char>(c);
+    if (retval == 1)
+        currentCharFile = static_cast<char>(c);
     EOPFile = retval != 1;
     if (EOPFile) {
         readFailed = ferror(pita) != 0;
@@ -52,4 +53,6 @@ void stopMKarFile() {
     EOPFile = true;
 }
 
-bool isMKarFileFailed() { return readFailed; }
+bool isMKarFileFailed() {
+    return readFailed;
+}

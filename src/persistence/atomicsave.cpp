@@ -18,20 +18,24 @@ bool pathExists(const std::string& path) {
 }
 
 // A file system that cannot sync (EINVAL) keeps its data anyway; only real failures count.
-bool syncFd(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+bool syncFd(int fd) {
+    return fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
 
 // Makes the folder's entries (creations, renames, removals) durable. Best effort: some file
 // systems cannot sync a folder, and the files themselves are synced already.
 void syncFolder(const std::string& folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     (void)syncFd(fd);
     close(fd);
 }
 
 bool writeMark(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     static const char content[] = "simpan\n";
     bool ok = write(fd, content, sizeof content - 1) == static_cast<ssize_t>(sizeof content - 1);
     ok = syncFd(fd) && ok;
@@ -48,14 +52,18 @@ std::string configTempPath(const std::string& folder, int file) {
     return configPath(folder, file) + TEMP_SUFFIX;
 }
 
-std::string commitMarkPath(const std::string& folder) { return folder + "/" + COMMIT_MARK; }
+std::string commitMarkPath(const std::string& folder) {
+    return folder + "/" + COMMIT_MARK;
+}
 
 bool openSaveFile(const char* path, SaveFile* out) {
     out->f = fopen(path, "w");
     out->buffer = nullptr;
-    if (out->f == nullptr) return false;
+    if (out->f == nullptr)
+        return false;
     out->buffer = static_cast<char*>(malloc(SAVE_BUFFER_SIZE));
-    if (out->buffer != nullptr) setvbuf(out->f, out->buffer, _IOFBF, SAVE_BUFFER_SIZE);
+    if (out->buffer != nullptr)
+        setvbuf(out->f, out->buffer, _IOFBF, SAVE_BUFFER_SIZE);
     return true;
 }
 
@@ -87,7 +95,8 @@ bool recoverSaveFolder(const std::string& folder) {
             return false;
     }
     syncFolder(folder);
-    if (unlink(mark.c_str()) != 0) return false;
+    if (unlink(mark.c_str()) != 0)
+        return false;
     syncFolder(folder);
     return true;
 }

@@ -23,7 +23,8 @@ int encodeText(const Word& w, char* out) {
             out[k++] = '\\';
             if (i + 1 < w.length) {
                 char d = w.chars[i + 1];
-                if (d == 'n' || d == 'r' || d == '\\' || d == '\n' || d == '\r') out[k++] = '\\';
+                if (d == 'n' || d == 'r' || d == '\\' || d == '\n' || d == '\r')
+                    out[k++] = '\\';
             }
         } else {
             out[k++] = c;
@@ -48,7 +49,8 @@ bool decodeText(const char* s, int n, Word* out) {
                 i++;
             }
         }
-        if (k == NMax) return false;
+        if (k == NMax)
+            return false;
         out->chars[k++] = c;
     }
     out->length = k;
@@ -62,17 +64,21 @@ bool parseInteger(const char* s, int n, int* out) {
         negative = true;
         i++;
     }
-    if (i == n) return false;
+    if (i == n)
+        return false;
     // Accumulated as a negative number, whose range is the larger one.
     long long value = 0;
     for (; i < n; i++) {
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (s[i] < '0' || s[i] > '9')
+            return false;
         value = value * 10 - (s[i] - '0');
-        if (value < INT_MIN) return false;
+        if (value < INT_MIN)
+            return false;
     }
     if (!negative) {
         value = -value;
-        if (value > INT_MAX) return false;
+        if (value > INT_MAX)
+            return false;
     }
     *out = static_cast<int>(value);
     return true;
@@ -83,9 +89,11 @@ bool parseIntegerRow(const char* s, int n, int* out, int count) {
     for (int k = 0; k < count; k++) {
         int end = start;
         while (end < n && s[end] != ' ') end++;
-        if (!parseInteger(s + start, end - start, &out[k])) return false;
+        if (!parseInteger(s + start, end - start, &out[k]))
+            return false;
         if (k + 1 < count) {
-            if (end == n) return false;
+            if (end == n)
+                return false;
             start = end + 1;
         } else if (end != n) {
             return false;
@@ -104,33 +112,42 @@ int formatInteger(int v, char* out) {
         m /= 10;
     } while (m != 0);
     int len = 0;
-    if (v < 0) out[len++] = '-';
+    if (v < 0)
+        out[len++] = '-';
     while (k > 0) out[len++] = digits[--k];
     return len;
 }
 
 namespace {
 bool twoDigits(const char* s, int at, int* out) {
-    if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return false;
+    if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
+        return false;
     *out = (s[at] - '0') * 10 + (s[at + 1] - '0');
     return true;
 }
 
-char digitOf(int v) { return static_cast<char>('0' + v); }
+char digitOf(int v) {
+    return static_cast<char>('0' + v);
+}
 }  // namespace
 
 bool parseDatetimeText(const char* s, int n, DATETIME* out) {
-    if (n != DATETIME_TEXT_LENGTH) return false;
-    if (s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+    if (n != DATETIME_TEXT_LENGTH)
+        return false;
+    if (s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return false;
     int day, month, hi, lo, hour, minute, second;
     if (!twoDigits(s, 0, &day) || !twoDigits(s, 3, &month) || !twoDigits(s, 6, &hi) ||
         !twoDigits(s, 8, &lo) || !twoDigits(s, 11, &hour) || !twoDigits(s, 14, &minute) ||
         !twoDigits(s, 17, &second))
         return false;
     int year = hi * 100 + lo;
-    if (month < 1 || month > 12) return false;
-    if (day < 1 || day > GetMaxDay(month, year)) return false;
-    if (hour > 23 || minute > 59 || second > 59) return false;
+    if (month < 1 || month > 12)
+        return false;
+    if (day < 1 || day > GetMaxDay(month, year))
+        return false;
+    if (hour > 23 || minute > 59 || second > 59)
+        return false;
     CreateDATETIME(out, day, month, year, hour, minute, second);
     return true;
 }

@@ -35,7 +35,9 @@ constexpr long long MIN_TWEET_BYTES = 2 + 1 + 2 + 1 + DATETIME_TEXT_LENGTH + 1;
 // A thread: its main tweet's id and a count of no continuations.
 constexpr long long MIN_THREAD_BYTES = 2 + 2;
 
-void printFolder(const std::string& folder) { fwrite(folder.data(), 1, folder.size(), stdout); }
+void printFolder(const std::string& folder) {
+    fwrite(folder.data(), 1, folder.size(), stdout);
+}
 
 void printCountdown() {
     for (int i = 1; i <= 3; i++) printf("%d...\n", i);
@@ -75,7 +77,8 @@ void putRow(FILE* f, const int* row, int count) {
     char buf[12 * MATRIX_CAP];
     int n = 0;
     for (int j = 0; j < count; j++) {
-        if (j > 0) buf[n++] = ' ';
+        if (j > 0)
+            buf[n++] = ' ';
         n += formatInteger(row[j], buf + n);
     }
     putLine(f, buf, n);
@@ -84,26 +87,30 @@ void putRow(FILE* f, const int* row, int count) {
 // A cell's character, except one that would end the line (input typed with CR LF line ends
 // leaves a carriage return at the start of a cell): that one is written as a blank.
 char pictureCell(const Word& cell) {
-    if (cell.length < 1) return ' ';
+    if (cell.length < 1)
+        return ' ';
     char c = cell.chars[0];
     return c == '\n' || c == '\r' ? ' ' : c;
 }
 
 bool startWrite(const char* path, SaveFile* s) {
-    if (openSaveFile(path, s)) return true;
+    if (openSaveFile(path, s))
+        return true;
     puts("Gagal Membuat File :(");
     return false;
 }
 
 bool finishWrite(SaveFile* s) {
-    if (closeSaveFile(s)) return true;
+    if (closeSaveFile(s))
+        return true;
     puts("Gagal Membuat File :(");
     return false;
 }
 
 void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
     pending->clear();
-    if (t != nullptr) pending->push_back(t);
+    if (t != nullptr)
+        pending->push_back(t);
     while (!pending->empty()) {
         Tree node = pending->back();
         pending->pop_back();
@@ -117,8 +124,10 @@ void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
         putText(f, b.author);
         putDatetime(f, b.datetime);
         // The next sibling's replies come before this reply's own, so it is popped first.
-        if (node->left != nullptr) pending->push_back(node->left);
-        if (node->right != nullptr) pending->push_back(node->right);
+        if (node->left != nullptr)
+            pending->push_back(node->left);
+        if (node->right != nullptr)
+            pending->push_back(node->right);
     }
 }
 
@@ -127,7 +136,8 @@ void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
 int findUser(const Word& name) {
     for (int i = 0; i < banyakPengguna; i++) {
         const Word& n = dataPengguna.contents[i].nama;
-        if (n.length == name.length && memcmp(n.chars, name.chars, static_cast<size_t>(n.length)) == 0)
+        if (n.length == name.length &&
+            memcmp(n.chars, name.chars, static_cast<size_t>(n.length)) == 0)
             return i;
     }
     return -1;
@@ -141,7 +151,7 @@ bool isLine(const char* s) {
 // One configuration file read line by line, with the number of the current line for the
 // refusal that names it. The file is closed when the reader is done with it, however it ends.
 class ConfigLines {
-public:
+  public:
     explicit ConfigLines(const char* path) : path_(path) {}
     ~ConfigLines() { STOPBaris(); }
     ConfigLines(const ConfigLines&) = delete;
@@ -178,47 +188,57 @@ public:
                                              : "berkas berakhir sebelum semua data terbaca");
         }
         lineNo_++;
-        if (isMKarFileFailed()) return refuse("berkas tidak dapat dibaca");
-        if (isBarisTooLong()) return refuse("baris terlalu panjang");
+        if (isMKarFileFailed())
+            return refuse("berkas tidak dapat dibaca");
+        if (isBarisTooLong())
+            return refuse("baris terlalu panjang");
         return true;
     }
 
     // After the last line the counts announce, the file must be at its end.
     bool finish() {
-        if (!EOPFile) return refuseAt(lineNo_ + 1, "ada baris setelah data terakhir");
+        if (!EOPFile)
+            return refuseAt(lineNo_ + 1, "ada baris setelah data terakhir");
         return true;
     }
 
     bool number(int* out) {
-        if (!next()) return false;
+        if (!next())
+            return false;
         if (!parseInteger(currentBaris.chars, currentBaris.length, out))
             return refuse("bukan bilangan");
         return true;
     }
     bool count(int* out) {
-        if (!number(out)) return false;
-        if (*out < 0) return refuse("jumlah negatif");
+        if (!number(out))
+            return false;
+        if (*out < 0)
+            return refuse("jumlah negatif");
         return true;
     }
     bool text(Word* out) {
-        if (!next()) return false;
+        if (!next())
+            return false;
         if (!decodeText(currentBaris.chars, currentBaris.length, out))
             return refuse("teks lebih dari 280 karakter");
         return true;
     }
     bool author(Word* out) {
-        if (!text(out)) return false;
-        if (findUser(*out) < 0) return refuse("pengguna tidak dikenal");
+        if (!text(out))
+            return false;
+        if (findUser(*out) < 0)
+            return refuse("pengguna tidak dikenal");
         return true;
     }
     bool datetime(DATETIME* out) {
-        if (!next()) return false;
+        if (!next())
+            return false;
         if (!parseDatetimeText(currentBaris.chars, currentBaris.length, out))
             return refuse("tanggal dan waktu tidak sah");
         return true;
     }
 
-private:
+  private:
     const char* path_;
     int lineNo_ = 0;
 };
@@ -227,7 +247,7 @@ private:
 // in constant time however long its sibling list grows. Slots of earlier blocks are told apart
 // by their generation, so a new block costs nothing to start.
 class ReplyIndex {
-public:
+  public:
     struct Entry {
         TreeNode* node;
         TreeNode* lastChild;
@@ -235,7 +255,8 @@ public:
 
     void startBlock() {
         entries_.clear();
-        if (slots_.empty()) slots_.assign(64, Slot{0, 0, 0});
+        if (slots_.empty())
+            slots_.assign(64, Slot{0, 0, 0});
         if (++generation_ == 0) {
             for (Slot& s : slots_) s.generation = 0;
             generation_ = 1;
@@ -246,8 +267,10 @@ public:
         size_t mask = slots_.size() - 1;
         for (size_t i = hash(id) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
-            if (s.generation != generation_) return nullptr;
-            if (s.id == id) return &entries_[s.entry];
+            if (s.generation != generation_)
+                return nullptr;
+            if (s.id == id)
+                return &entries_[s.entry];
         }
     }
 
@@ -263,14 +286,16 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         int id;
         unsigned generation;
         int entry;
     };
 
-    static size_t hash(int id) { return static_cast<size_t>(static_cast<unsigned>(id) * 2654435761u); }
+    static size_t hash(int id) {
+        return static_cast<size_t>(static_cast<unsigned>(id) * 2654435761u);
+    }
 
     void place(int id, int entry) {
         size_t mask = slots_.size() - 1;
@@ -313,11 +338,13 @@ void releaseThreadList() {
 // larger than the file can hold grows it no further than the file can fill.
 void presizeTweetList(const char* path, int n) {
     struct stat st;
-    if (stat(path, &st) != 0) return;
+    if (stat(path, &st) != 0)
+        return;
     long long fits = static_cast<long long>(st.st_size) / MIN_TWEET_BYTES + 1;
     long long want = n < fits ? n : fits;
     long long room = ListKicauanData.capacity - 1;
-    if (want <= room) return;
+    if (want <= room)
+        return;
     long long steps = (want - room + KICAU_GROWTH - 1) / KICAU_GROWTH;
     expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
 }
@@ -325,10 +352,12 @@ void presizeTweetList(const char* path, int n) {
 // The same for the thread list, which grows by UTAS_GROWTH entries whenever it is full.
 void presizeThreadList(const char* path, int t) {
     struct stat st;
-    if (stat(path, &st) != 0) return;
+    if (stat(path, &st) != 0)
+        return;
     long long fits = static_cast<long long>(st.st_size) / MIN_THREAD_BYTES + 1;
     long long want = t < fits ? t : fits;
-    if (want <= lDinUtas.capacity) return;
+    if (want <= lDinUtas.capacity)
+        return;
     long long steps = (want - lDinUtas.capacity + UTAS_GROWTH - 1) / UTAS_GROWTH;
     expandListDinUtas(&lDinUtas, static_cast<int>(steps * UTAS_GROWTH));
 }
@@ -389,7 +418,8 @@ void refuseSave(const std::string& folder) {
 
 bool WritePenggunaConfig(const char* path) {
     SaveFile s;
-    if (!startWrite(path, &s)) return false;
+    if (!startWrite(path, &s))
+        return false;
     FILE* f = s.f;
     int n = banyakPengguna;
     putInt(f, n);
@@ -405,7 +435,8 @@ bool WritePenggunaConfig(const char* path) {
             char row[2 * PROFIL_COLS - 1];
             for (int c = 0; c < PROFIL_COLS; c++) {
                 row[2 * c] = pictureCell(p.fotoProfil.contents[r][c]);
-                if (c + 1 < PROFIL_COLS) row[2 * c + 1] = ' ';
+                if (c + 1 < PROFIL_COLS)
+                    row[2 * c + 1] = ' ';
             }
             putLine(f, row, 2 * PROFIL_COLS - 1);
         }
@@ -424,25 +455,34 @@ bool ReadPenggunaConfig(const char* path) {
     CreateListStatik(&dataPengguna);
     ConfigLines in(path);
     int n;
-    if (!in.count(&n)) return false;
-    if (n > MAX_PENGGUNA) return in.refuse("lebih dari 20 pengguna");
+    if (!in.count(&n))
+        return false;
+    if (n > MAX_PENGGUNA)
+        return in.refuse("lebih dari 20 pengguna");
     createMatrix(n, n, &matrixPertemanan);
 
     std::unique_ptr<FotoProfil> foto(new (std::nothrow) FotoProfil());
-    if (!foto) return in.refuseMemory();
+    if (!foto)
+        return in.refuseMemory();
     for (int u = 0; u < n; u++) {
         Word nama, sandi, kataSandi, bio, noHP, weton;
-        if (!in.text(&nama)) return false;
-        if (findUser(nama) >= 0) return in.refuse("nama pengguna berulang");
-        if (!in.text(&sandi)) return false;
+        if (!in.text(&nama))
+            return false;
+        if (findUser(nama) >= 0)
+            return in.refuse("nama pengguna berulang");
+        if (!in.text(&sandi))
+            return false;
         // A clear-text password of an older file is hashed here; it is never kept as it was.
         if (!toStoredPassword(sandi, &kataSandi))
             return in.refuse("kata sandi tidak dapat dibuat hash-nya");
-        if (!in.text(&bio) || !in.text(&noHP) || !in.text(&weton)) return false;
-        if (!in.next()) return false;
+        if (!in.text(&bio) || !in.text(&noHP) || !in.text(&weton))
+            return false;
+        if (!in.next())
+            return false;
         int jenisAkun = isLine("Publik") ? 0 : 1;
         for (int r = 0; r < PROFIL_ROWS; r++) {
-            if (!in.next()) return false;
+            if (!in.next())
+                return false;
             if (currentBaris.length != 2 * PROFIL_COLS - 1)
                 return in.refuse("baris foto profil tidak sah");
             for (int c = 0; c < PROFIL_COLS; c++) {
@@ -456,29 +496,36 @@ bool ReadPenggunaConfig(const char* path) {
     }
 
     for (int i = 0; i < n; i++) {
-        if (!in.next()) return false;
-        if (!parseIntegerRow(currentBaris.chars, currentBaris.length, matrixPertemanan.contents[i], n))
+        if (!in.next())
+            return false;
+        if (!parseIntegerRow(currentBaris.chars, currentBaris.length, matrixPertemanan.contents[i],
+                             n))
             return in.refuse("baris matriks pertemanan tidak sah");
     }
 
     int m;
-    if (!in.count(&m)) return false;
+    if (!in.count(&m))
+        return false;
     // Each user can wait for at most one request from every other user.
-    if (m > n * (n - 1)) return in.refuse("jumlah permintaan pertemanan terlalu besar");
+    if (m > n * (n - 1))
+        return in.refuse("jumlah permintaan pertemanan terlalu besar");
     createMatrix(m, REQUEST_COLS, &matrixPermintaan);
     bool pending[MAX_PENGGUNA][MAX_PENGGUNA] = {};
     for (int r = 0; r < m; r++) {
-        if (!in.next()) return false;
+        if (!in.next())
+            return false;
         int* row = matrixPermintaan.contents[r];
         if (!parseIntegerRow(currentBaris.chars, currentBaris.length, row, REQUEST_COLS))
             return in.refuse("baris permintaan pertemanan tidak sah");
         int to = row[0], from = row[1];
         if (to < 0 || to >= n || from < 0 || from >= n)
             return in.refuse("id pengguna di luar daftar pengguna");
-        if (to == from) return in.refuse("permintaan pertemanan kepada diri sendiri");
+        if (to == from)
+            return in.refuse("permintaan pertemanan kepada diri sendiri");
         if (matrixPertemanan.contents[to][from] != 0 || matrixPertemanan.contents[from][to] != 0)
             return in.refuse("permintaan pertemanan antara dua teman");
-        if (pending[to][from]) return in.refuse("permintaan pertemanan berulang");
+        if (pending[to][from])
+            return in.refuse("permintaan pertemanan berulang");
         pending[to][from] = true;
     }
     return in.finish();
@@ -488,7 +535,8 @@ bool ReadPenggunaConfig(const char* path) {
 
 bool WriteKicauanConfig(const char* path) {
     SaveFile s;
-    if (!startWrite(path, &s)) return false;
+    if (!startWrite(path, &s))
+        return false;
     FILE* f = s.f;
     int n = ListKicauanData.buffer != nullptr ? ListKicauanData.neff : 0;
     putInt(f, n);
@@ -504,26 +552,35 @@ bool WriteKicauanConfig(const char* path) {
 }
 
 bool ReadKicauanConfig(const char* path) {
-    if (ListKicauanData.buffer != nullptr) dealocateListDinKicauan(&ListKicauanData);
+    if (ListKicauanData.buffer != nullptr)
+        dealocateListDinKicauan(&ListKicauanData);
     ConfigLines in(path);
-    if (!CreateListDinKicauan(&ListKicauanData, TWEET_LIST_START)) return in.refuseMemory();
+    if (!CreateListDinKicauan(&ListKicauanData, TWEET_LIST_START))
+        return in.refuseMemory();
     CURRENT_ID_KICAUAN = 0;
     int n;
-    if (!in.count(&n)) return false;
+    if (!in.count(&n))
+        return false;
     presizeTweetList(path, n);
     for (int k = 1; k <= n; k++) {
         int id, likes;
         Word text, author;
         DATETIME datetime;
         // Ids are positions: the id line must be a number, its value is not used.
-        if (!in.number(&id)) return false;
-        if (!in.text(&text)) return false;
-        if (!in.count(&likes)) return false;
-        if (!in.author(&author)) return false;
-        if (!in.datetime(&datetime)) return false;
+        if (!in.number(&id))
+            return false;
+        if (!in.text(&text))
+            return false;
+        if (!in.count(&likes))
+            return false;
+        if (!in.author(&author))
+            return false;
+        if (!in.datetime(&datetime))
+            return false;
         Kicauan tweet;
         CreateKicauan(&tweet, likes, author, datetime, text);
-        if (!insertLastKicau(&ListKicauanData, tweet)) return in.refuseMemory();
+        if (!insertLastKicau(&ListKicauanData, tweet))
+            return in.refuseMemory();
     }
     return in.finish();
 }
@@ -532,22 +589,26 @@ bool ReadKicauanConfig(const char* path) {
 
 bool WriteBalasanConfig(const char* path) {
     SaveFile s;
-    if (!startWrite(path, &s)) return false;
+    if (!startWrite(path, &s))
+        return false;
     FILE* f = s.f;
     int last = 0;
     if (ListBalasanData.buffer != nullptr && ListKicauanData.buffer != nullptr) {
         last = ListKicauanData.neff;
-        if (last > ListBalasanData.capacity - 1) last = ListBalasanData.capacity - 1;
+        if (last > ListBalasanData.capacity - 1)
+            last = ListBalasanData.capacity - 1;
     }
     // The count is what is written, not a counter kept elsewhere, so the file always agrees.
     int blocks = 0;
     for (int t = 1; t <= last; t++)
-        if (ListBalasanData.buffer[t] != nullptr) blocks++;
+        if (ListBalasanData.buffer[t] != nullptr)
+            blocks++;
     putInt(f, blocks);
     std::vector<Tree> pending;
     for (int t = 1; t <= last; t++) {
         Tree tree = ListBalasanData.buffer[t];
-        if (tree == nullptr) continue;
+        if (tree == nullptr)
+            continue;
         putInt(f, t);
         putInt(f, countNodes(tree));
         writeReplies(tree, f, &pending);
@@ -562,7 +623,8 @@ void WriteBalasanToFile(Tree t, FILE* f) {
 
 bool parseId(int* parentId, int* id, const char* line, int length) {
     int both[2];
-    if (!parseIntegerRow(line, length, both, 2)) return false;
+    if (!parseIntegerRow(line, length, both, 2))
+        return false;
     *parentId = both[0];
     *id = both[1];
     return true;
@@ -571,20 +633,27 @@ bool parseId(int* parentId, int* id, const char* line, int length) {
 bool ReadBalasanConfig(const char* path) {
     releaseReplyTable();
     ConfigLines in(path);
-    if (!CreateListBalasan(&ListBalasanData, ListKicauanData.capacity)) return in.refuseMemory();
+    if (!CreateListBalasan(&ListBalasanData, ListKicauanData.capacity))
+        return in.refuseMemory();
     int k;
-    if (!in.count(&k)) return false;
+    if (!in.count(&k))
+        return false;
     JUMLAH_KICAUAN_DENGAN_BALASAN = k;
     std::vector<char> hasBlock(static_cast<size_t>(ListKicauanData.neff) + 1, 0);
     ReplyIndex index;
     for (int b = 0; b < k; b++) {
         int t, r;
-        if (!in.number(&t)) return false;
-        if (!isIdxEffKicau(ListKicauanData, t)) return in.refuse("kicauan tidak dikenal");
-        if (hasBlock[t]) return in.refuse("blok balasan kedua untuk kicauan yang sama");
+        if (!in.number(&t))
+            return false;
+        if (!isIdxEffKicau(ListKicauanData, t))
+            return in.refuse("kicauan tidak dikenal");
+        if (hasBlock[t])
+            return in.refuse("blok balasan kedua untuk kicauan yang sama");
         hasBlock[t] = 1;
-        if (!in.count(&r)) return false;
-        if (r == 0) return in.refuse("blok tanpa balasan");
+        if (!in.count(&r))
+            return false;
+        if (r == 0)
+            return in.refuse("blok tanpa balasan");
 
         Kicauan* tweet = &ListKicauanData.buffer[t];
         index.startBlock();
@@ -592,23 +661,29 @@ bool ReadBalasanConfig(const char* path) {
         int maxId = 0;
         for (int j = 0; j < r; j++) {
             int parentId, id;
-            if (!in.next()) return false;
+            if (!in.next())
+                return false;
             if (!parseId(&parentId, &id, currentBaris.chars, currentBaris.length))
                 return in.refuse("baris id balasan tidak sah");
-            if (id <= 0) return in.refuse("id balasan bukan bilangan positif");
-            if (index.find(id) != nullptr) return in.refuse("id balasan berulang");
+            if (id <= 0)
+                return in.refuse("id balasan bukan bilangan positif");
+            if (index.find(id) != nullptr)
+                return in.refuse("id balasan berulang");
             ReplyIndex::Entry* parent = nullptr;
             if (parentId != -1) {
                 parent = index.find(parentId);
-                if (parent == nullptr) return in.refuse("balasan induk tidak ada sebelumnya");
+                if (parent == nullptr)
+                    return in.refuse("balasan induk tidak ada sebelumnya");
             }
             Word text, author;
             DATETIME datetime;
-            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime)) return false;
+            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+                return false;
 
             tweet->replyCounter = id - 1;
             TreeNode* node = newTreeNode(CreateBalasan(tweet, parentId, author, datetime, text));
-            if (node == nullptr) return in.refuseMemory();
+            if (node == nullptr)
+                return in.refuseMemory();
             if (parent == nullptr) {
                 if (lastTop == nullptr) {
                     ListBalasanData.buffer[t] = node;
@@ -625,7 +700,8 @@ bool ReadBalasanConfig(const char* path) {
                 parent->lastChild = node;
             }
             index.add(id, node);
-            if (id > maxId) maxId = id;
+            if (id > maxId)
+                maxId = id;
         }
         // Deleted replies are not stored; the largest stored id keeps new ids from repeating any.
         tweet->replyCounter = maxId;
@@ -637,15 +713,18 @@ bool ReadBalasanConfig(const char* path) {
 
 bool WriteDrafConfig(const char* path) {
     SaveFile s;
-    if (!startWrite(path, &s)) return false;
+    if (!startWrite(path, &s))
+        return false;
     FILE* f = s.f;
     int blocks = 0;
     for (int i = 0; i < banyakPengguna; i++)
-        if (!isEmptyStackDraf(dataPengguna.contents[i].draf)) blocks++;
+        if (!isEmptyStackDraf(dataPengguna.contents[i].draf))
+            blocks++;
     putInt(f, blocks);
     for (int i = 0; i < banyakPengguna; i++) {
         const Pengguna& p = dataPengguna.contents[i];
-        if (isEmptyStackDraf(p.draf)) continue;
+        if (isEmptyStackDraf(p.draf))
+            continue;
         char header[ENCODED_TEXT_CAP + 1 + 12];
         int n = encodeText(p.nama, header);
         header[n++] = ' ';
@@ -665,25 +744,32 @@ bool ReadDrafConfig(const char* path) {
     BanyakPenggunaDenganDraf = 0;
     ConfigLines in(path);
     int u;
-    if (!in.count(&u)) return false;
+    if (!in.count(&u))
+        return false;
     bool hasBlock[MAX_PENGGUNA] = {};
     for (int b = 0; b < u; b++) {
-        if (!in.next()) return false;
+        if (!in.next())
+            return false;
         // A name may hold blanks: the count is what follows the last one.
         int blank = currentBaris.length - 1;
         while (blank >= 0 && currentBaris.chars[blank] != ' ') blank--;
-        if (blank < 0) return in.refuse("kepala blok draf tanpa spasi");
+        if (blank < 0)
+            return in.refuse("kepala blok draf tanpa spasi");
         int d;
         if (!parseInteger(currentBaris.chars + blank + 1, currentBaris.length - blank - 1, &d))
             return in.refuse("bukan bilangan");
-        if (d < 0) return in.refuse("jumlah negatif");
-        if (d == 0) return in.refuse("blok tanpa draf");
+        if (d < 0)
+            return in.refuse("jumlah negatif");
+        if (d == 0)
+            return in.refuse("blok tanpa draf");
         Word nama;
         if (!decodeText(currentBaris.chars, blank, &nama))
             return in.refuse("teks lebih dari 280 karakter");
         int id = findUser(nama);
-        if (id < 0) return in.refuse("pengguna tidak dikenal");
-        if (hasBlock[id]) return in.refuse("blok draf kedua untuk pengguna yang sama");
+        if (id < 0)
+            return in.refuse("pengguna tidak dikenal");
+        if (hasBlock[id])
+            return in.refuse("blok draf kedua untuk pengguna yang sama");
         hasBlock[id] = true;
 
         // The drafts come newest first; each goes below the one before, so the newest is on top.
@@ -692,9 +778,11 @@ bool ReadDrafConfig(const char* path) {
         for (int j = 0; j < d; j++) {
             Word text;
             DATETIME datetime;
-            if (!in.text(&text) || !in.datetime(&datetime)) return false;
+            if (!in.text(&text) || !in.datetime(&datetime))
+                return false;
             NodeDraf* node = newNodeDraf(CreateDraf(text, datetime));
-            if (node == nullptr) return in.refuseMemory();
+            if (node == nullptr)
+                return in.refuseMemory();
             if (last == nullptr) {
                 *stack = node;
                 BanyakPenggunaDenganDraf++;
@@ -711,17 +799,20 @@ bool ReadDrafConfig(const char* path) {
 
 bool WriteUtasConfig(const char* path) {
     SaveFile s;
-    if (!startWrite(path, &s)) return false;
+    if (!startWrite(path, &s))
+        return false;
     FILE* f = s.f;
     int count = 0;
     int neff = lDinUtas.buffer != nullptr ? lDinUtas.neff : 0;
     for (int i = 0; i < neff; i++)
-        if (lDinUtas.buffer[i] != nullptr) count++;
+        if (lDinUtas.buffer[i] != nullptr)
+            count++;
     putInt(f, count);
     std::vector<NodeKicauanUtas*> continuations;
     for (int i = 0; i < neff; i++) {
         ListUtas u = lDinUtas.buffer[i];
-        if (u == nullptr) continue;
+        if (u == nullptr)
+            continue;
         putInt(f, u->info.idKicau);
         continuations.clear();
         for (NodeKicauanUtas* node = u->next; node != nullptr; node = node->next)
@@ -739,38 +830,47 @@ bool WriteUtasConfig(const char* path) {
 bool ReadUtasConfig(const char* path) {
     releaseThreadList();
     ConfigLines in(path);
-    if (!CreateListDinUtas(&lDinUtas, THREAD_LIST_START)) return in.refuseMemory();
+    if (!CreateListDinUtas(&lDinUtas, THREAD_LIST_START))
+        return in.refuseMemory();
     IDUtas = 0;
     int t;
-    if (!in.count(&t)) return false;
+    if (!in.count(&t))
+        return false;
     presizeThreadList(path, t);
     std::vector<char> isMain(static_cast<size_t>(ListKicauanData.neff) + 1, 0);
     for (int b = 0; b < t; b++) {
         int m, s;
-        if (!in.number(&m)) return false;
-        if (!isIdxEffKicau(ListKicauanData, m)) return in.refuse("kicauan tidak dikenal");
-        if (isMain[m]) return in.refuse("utas kedua untuk kicauan yang sama");
+        if (!in.number(&m))
+            return false;
+        if (!isIdxEffKicau(ListKicauanData, m))
+            return in.refuse("kicauan tidak dikenal");
+        if (isMain[m])
+            return in.refuse("utas kedua untuk kicauan yang sama");
         isMain[m] = 1;
         IDUtas++;
         // The main tweet is rebuilt from the tweet as it stands now.
         const Kicauan& tweet = ListKicauanData.buffer[m];
         ListUtas u;
         CreateListUtas(&u);
-        if (!insertFirstUtas(&u, createKicauanUtas(IDUtas, m, tweet.author, tweet.datetime, tweet.text)))
+        if (!insertFirstUtas(
+                &u, createKicauanUtas(IDUtas, m, tweet.author, tweet.datetime, tweet.text)))
             return in.refuseMemory();
         if (!insertLastListDinUtas(&lDinUtas, u)) {
             freeListUtas(&u);
             return in.refuseMemory();
         }
-        if (!in.count(&s)) return false;
+        if (!in.count(&s))
+            return false;
         NodeKicauanUtas* last = u;
         for (int j = 0; j < s; j++) {
             Word text, author;
             DATETIME datetime;
-            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime)) return false;
+            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+                return false;
             NodeKicauanUtas* node =
                 newNodeKicauanUtas(createKicauanUtas(IDUtas, -1, author, datetime, text));
-            if (node == nullptr) return in.refuseMemory();
+            if (node == nullptr)
+                return in.refuseMemory();
             last->next = node;
             last = node;
         }
@@ -786,7 +886,8 @@ int isDirectoryExists(const char* path) {
 }
 
 bool createDirectory(const char* path) {
-    if (mkdir(path, 0777) == 0) return true;
+    if (mkdir(path, 0777) == 0)
+        return true;
     fflush(stdout);
     perror("Error creating directory");
     return false;
@@ -795,7 +896,8 @@ bool createDirectory(const char* path) {
 bool SIMPAN(Word folder) {
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
-    if (!isFolderNameUsable(folder)) return false;
+    if (!isFolderNameUsable(folder))
+        return false;
     std::string dir(folder.chars, static_cast<size_t>(folder.length));
 
     if (isDirectoryExists(dir.c_str()) == 0) {
@@ -807,7 +909,8 @@ bool SIMPAN(Word folder) {
         puts("Mohon tunggu...");
         printCountdown();
         // Ending the program here would throw away every unsaved change; the save stops instead.
-        if (!createDirectory(dir.c_str())) return false;
+        if (!createDirectory(dir.c_str()))
+            return false;
         fputs("Folder ", stdout);
         printFolder(dir);
         puts(" sudah berhasil dibuat.");
@@ -824,9 +927,9 @@ bool SIMPAN(Word folder) {
         refuseSave(dir);
         return false;
     }
-    bool (*const writers[CONFIG_FILE_COUNT])(const char*) = {
-        WritePenggunaConfig, WriteKicauanConfig, WriteBalasanConfig, WriteDrafConfig,
-        WriteUtasConfig};
+    bool (*const writers[CONFIG_FILE_COUNT])(const char*) = {WritePenggunaConfig,
+                                                             WriteKicauanConfig, WriteBalasanConfig,
+                                                             WriteDrafConfig, WriteUtasConfig};
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
         if (!writers[i](configTempPath(dir, i).c_str())) {
             removeSaveTemps(dir);
@@ -852,7 +955,8 @@ bool SIMPAN(Word folder) {
 }
 
 bool MUAT(Word folder) {
-    if (!isFolderNameUsable(folder)) return false;
+    if (!isFolderNameUsable(folder))
+        return false;
     std::string dir(folder.chars, static_cast<size_t>(folder.length));
     fputs("Anda akan melakukan pemuatan dari ", stdout);
     printFolder(dir);
@@ -901,14 +1005,16 @@ bool MUAT(Word folder) {
     bool loaded;
     if (present == 0) {
         loaded = buildEmptyState();
-        if (!loaded) puts("Pemuatan dibatalkan: memori tidak cukup.");
+        if (!loaded)
+            puts("Pemuatan dibatalkan: memori tidak cukup.");
     } else {
         loaded = readFolder(dir);
     }
     if (loaded) {
         CreateGrafTeman(&dataTeman);
         loaded = initializeFriendRequests();
-        if (!loaded) puts("Pemuatan dibatalkan: memori tidak cukup.");
+        if (!loaded)
+            puts("Pemuatan dibatalkan: memori tidak cukup.");
     }
     if (loaded) {
         StateSnapshot& old = saved->state;

@@ -8,7 +8,8 @@
 
 Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME datetime, Word text) {
     // Callers refuse a tweet at the limit before they get here; stay there rather than overflow.
-    if (tweet->replyCounter < INT_MAX) tweet->replyCounter++;
+    if (tweet->replyCounter < INT_MAX)
+        tweet->replyCounter++;
     Balasan b;
     b.id = tweet->replyCounter;
     b.author = author;
@@ -19,7 +20,8 @@ Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME dateti
 }
 
 void PrintIndentasi(int count) {
-    if (count > 0) printf("%*s", count, "");
+    if (count > 0)
+        printf("%*s", count, "");
 }
 
 void PrintBalasan(int indent, const Balasan& b) {

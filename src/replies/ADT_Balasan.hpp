@@ -18,4 +18,3 @@ Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME dateti
 void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);
-

@@ -20,8 +20,9 @@ void BALAS(int idKicau, int idBalasan) {
     Tree dibalas = nullptr;  // the reply answered; stays null for an answer to the tweet
     if (idBalasan == -1) {
         if (isTertutupBagiPengguna(kicau->author)) {
-            puts("Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
-                 "tersebut!");
+            puts(
+                "Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
+                "tersebut!");
             return;
         }
     } else {
@@ -31,8 +32,9 @@ void BALAS(int idKicau, int idBalasan) {
             return;
         }
         if (isTertutupBagiPengguna(dibalas->info.author)) {
-            puts("Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
-                 "tersebut!");
+            puts(
+                "Wah, akun tersebut merupakan akun privat dan anda belum berteman dengan akun "
+                "tersebut!");
             return;
         }
     }
@@ -59,7 +61,8 @@ void BALAS(int idKicau, int idBalasan) {
         puts("\nMaaf, memori tidak cukup; balasan tidak diterbitkan.");
         return;
     }
-    if (slotWasEmpty) JUMLAH_KICAUAN_DENGAN_BALASAN++;
+    if (slotWasEmpty)
+        JUMLAH_KICAUAN_DENGAN_BALASAN++;
 
     puts("\nSelamat! balasan telah diterbitkan!");
     printf("Detil balasan:");
@@ -99,6 +102,7 @@ void HAPUS_BALASAN(int idKicau, int idBalasan) {
         return;
     }
     deleteTree(slot, idBalasan);
-    if (*slot == nullptr) JUMLAH_KICAUAN_DENGAN_BALASAN--;
+    if (*slot == nullptr)
+        JUMLAH_KICAUAN_DENGAN_BALASAN--;
     puts("Balasan berhasil dihapus.");
 }

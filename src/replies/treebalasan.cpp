@@ -8,39 +8,59 @@
 
 Tree NewTree(Tree left, Tree right, const Balasan& b) {
     Tree node = static_cast<Tree>(malloc(sizeof(TreeNode)));
-    if (node == nullptr) return nullptr;
+    if (node == nullptr)
+        return nullptr;
     node->info = b;
     node->left = left;
     node->right = right;
     return node;
 }
 
-void CreateTree(Tree* t, Tree left, Tree right, const Balasan& b) { *t = NewTree(left, right, b); }
+void CreateTree(Tree* t, Tree left, Tree right, const Balasan& b) {
+    *t = NewTree(left, right, b);
+}
 
-Tree newTreeNode(const Balasan& b) { return NewTree(nullptr, nullptr, b); }
+Tree newTreeNode(const Balasan& b) {
+    return NewTree(nullptr, nullptr, b);
+}
 
-void deallocTreeNode(Tree t) { free(t); }
+void deallocTreeNode(Tree t) {
+    free(t);
+}
 
-bool isTreeEmpty(Tree t) { return t == nullptr; }
+bool isTreeEmpty(Tree t) {
+    return t == nullptr;
+}
 
-bool isOneElmtTree(Tree t) { return t != nullptr && t->left == nullptr && t->right == nullptr; }
+bool isOneElmtTree(Tree t) {
+    return t != nullptr && t->left == nullptr && t->right == nullptr;
+}
 
-bool isUnerLeft(Tree t) { return t != nullptr && t->left != nullptr && t->right == nullptr; }
+bool isUnerLeft(Tree t) {
+    return t != nullptr && t->left != nullptr && t->right == nullptr;
+}
 
-bool isUnerRight(Tree t) { return t != nullptr && t->left == nullptr && t->right != nullptr; }
+bool isUnerRight(Tree t) {
+    return t != nullptr && t->left == nullptr && t->right != nullptr;
+}
 
-bool isBinary(Tree t) { return t != nullptr && t->left != nullptr && t->right != nullptr; }
+bool isBinary(Tree t) {
+    return t != nullptr && t->left != nullptr && t->right != nullptr;
+}
 
 int countNodes(Tree t) {
     int count = 0;
     std::vector<Tree> pending;
-    if (t != nullptr) pending.push_back(t);
+    if (t != nullptr)
+        pending.push_back(t);
     while (!pending.empty()) {
         Tree node = pending.back();
         pending.pop_back();
         count++;
-        if (node->right != nullptr) pending.push_back(node->right);
-        if (node->left != nullptr) pending.push_back(node->left);
+        if (node->right != nullptr)
+            pending.push_back(node->right);
+        if (node->left != nullptr)
+            pending.push_back(node->left);
     }
     return count;
 }
@@ -56,20 +76,26 @@ struct Kunjungan {
 // Pre-order (node, its replies, then its next sibling): the first match in that order wins.
 Kunjungan cariPreOrder(Tree t, int id) {
     std::vector<Kunjungan> pending;
-    if (t != nullptr) pending.push_back({t, nullptr});
+    if (t != nullptr)
+        pending.push_back({t, nullptr});
     while (!pending.empty()) {
         Kunjungan k = pending.back();
         pending.pop_back();
-        if (k.node->info.id == id) return k;
-        if (k.node->right != nullptr) pending.push_back({k.node->right, k.node});
-        if (k.node->left != nullptr) pending.push_back({k.node->left, k.node});
+        if (k.node->info.id == id)
+            return k;
+        if (k.node->right != nullptr)
+            pending.push_back({k.node->right, k.node});
+        if (k.node->left != nullptr)
+            pending.push_back({k.node->left, k.node});
     }
     return {nullptr, nullptr};
 }
 
 }  // namespace
 
-Tree searchTree(Tree t, int id) { return cariPreOrder(t, id).node; }
+Tree searchTree(Tree t, int id) {
+    return cariPreOrder(t, id).node;
+}
 
 void searchBeforeTree(Tree t, int id, Tree* prec, Tree* found) {
     if (t == nullptr) {
@@ -79,7 +105,8 @@ void searchBeforeTree(Tree t, int id, Tree* prec, Tree* found) {
     }
     Kunjungan k = cariPreOrder(t, id);
     // A miss in a non-empty tree leaves both outputs as the caller set them.
-    if (k.node == nullptr) return;
+    if (k.node == nullptr)
+        return;
     *found = k.node;
     *prec = k.prec;
 }
@@ -90,19 +117,23 @@ void printTree(Tree t, int indent) {
         int indent;
     };
     std::vector<Cetak> pending;
-    if (t != nullptr) pending.push_back({t, indent});
+    if (t != nullptr)
+        pending.push_back({t, indent});
     while (!pending.empty()) {
         Cetak c = pending.back();
         pending.pop_back();
         PrintBalasan(c.indent, c.node->info);
-        if (c.node->right != nullptr) pending.push_back({c.node->right, c.indent});
-        if (c.node->left != nullptr) pending.push_back({c.node->left, c.indent + 3});
+        if (c.node->right != nullptr)
+            pending.push_back({c.node->right, c.indent});
+        if (c.node->left != nullptr)
+            pending.push_back({c.node->left, c.indent + 3});
     }
 }
 
 bool insertChild(Tree* t, const Balasan& b) {
     Tree node = newTreeNode(b);
-    if (node == nullptr) return false;
+    if (node == nullptr)
+        return false;
     if (*t == nullptr) {
         *t = node;
     } else if ((*t)->left == nullptr) {
@@ -117,7 +148,8 @@ bool insertChild(Tree* t, const Balasan& b) {
 
 bool insertSiblingLast(Tree* t, const Balasan& b) {
     Tree node = newTreeNode(b);
-    if (node == nullptr) return false;
+    if (node == nullptr)
+        return false;
     if (*t == nullptr) {
         *t = node;
     } else {
@@ -132,7 +164,8 @@ void deleteTree(Tree* t, int id) {
     Tree prec = nullptr;
     Tree found = nullptr;
     searchBeforeTree(*t, id, &prec, &found);
-    if (found == nullptr) return;
+    if (found == nullptr)
+        return;
     if (prec == nullptr) {
         *t = found->right;
     } else if (prec->left == found) {

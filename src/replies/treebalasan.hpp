@@ -26,6 +26,6 @@ void searchBeforeTree(Tree t, int id, Tree* prec, Tree* found);
 void printTree(Tree t, int indent);
 bool insertChild(Tree* t, const Balasan& b);        // false (nothing added) when no memory
 bool insertSiblingLast(Tree* t, const Balasan& b);  // false (nothing added) when no memory
-void deleteTree(Tree* t, int id);  // releases the reply and every reply beneath it
+void deleteTree(Tree* t, int id);                   // releases the reply and every reply beneath it
 // Releases every node of the tree and leaves it empty.
 void freeTree(Tree* t);

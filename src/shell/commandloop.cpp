@@ -23,7 +23,8 @@ void muatCommand(const Word& folder) {
         puts("Tidak ada folder yang dimaksud!");
         return;
     }
-    if (!MUAT(folder) || !isLoggedIn) return;
+    if (!MUAT(folder) || !isLoggedIn)
+        return;
     // The old records are gone with the old table: the session goes on only for a user the
     // loaded folder knows too, from that user's loaded record.
     Pengguna* loaded = getPengguna(currentPengguna.nama);
@@ -39,7 +40,8 @@ void muatCommand(const Word& folder) {
 
 void drafCommand(void (*handler)(StackDraf*, Word)) {
     int id = getIdPengguna(currentPengguna.nama);
-    if (id < 0) return;
+    if (id < 0)
+        return;
     handler(&dataPengguna.contents[id].draf, currentPengguna.nama);
     // The copy of the logged-in record must not keep pointing at a draft node just popped.
     currentPengguna.draf = dataPengguna.contents[id].draf;
@@ -49,7 +51,8 @@ void drafCommand(void (*handler)(StackDraf*, Word)) {
 bool nextArgumentWord(Word* out) {
     currentWord.length = 0;
     ADVWORD();
-    if (currentWord.length == 0) return false;
+    if (currentWord.length == 0)
+        return false;
     *out = currentWord;
     return true;
 }
@@ -64,7 +67,8 @@ bool readNameArgument(Word* out) {
     out->length = 0;
     Word part;
     while (nextArgumentWord(&part)) {
-        if (out->length > 0 && out->length < NMax) out->chars[out->length++] = BLANK;
+        if (out->length > 0 && out->length < NMax)
+            out->chars[out->length++] = BLANK;
         for (int i = 0; i < part.length && out->length < NMax; i++)
             out->chars[out->length++] = part.chars[i];
     }
@@ -139,25 +143,31 @@ const Command COMMAND_TABLE[KEYWORD_COUNT] = {
 
 int findCommand(Word w) {
     for (int slot = 0; slot < KEYWORD_COUNT; slot++)
-        if (isSameWord(w, KeyWords[slot])) return slot;
+        if (isSameWord(w, KeyWords[slot]))
+            return slot;
     return -1;
 }
 
 bool parseNumberWord(Word w, int* out) {
     int i = 0;
     bool negative = w.length > 0 && w.chars[0] == '-';
-    if (negative) i = 1;
-    if (i >= w.length) return false;
+    if (negative)
+        i = 1;
+    if (i >= w.length)
+        return false;
     // One more than INT_MAX is still allowed through, for the negative limit.
     constexpr long long LIMIT = static_cast<long long>(INT_MAX) + 1;
     long long value = 0;
     for (; i < w.length; i++) {
         char c = w.chars[i];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + (c - '0');
-        if (value > LIMIT) return false;
+        if (value > LIMIT)
+            return false;
     }
-    if (!negative && value == LIMIT) return false;
+    if (!negative && value == LIMIT)
+        return false;
     *out = wordToInteger(w);
     return true;
 }
@@ -168,7 +178,8 @@ void runCommandLoop() {
         // An input of only ';' must not run the word read before it again.
         currentWord.length = 0;
         bacaInput(&command);
-        if (command.length == 0 && isInputEnded()) return;
+        if (command.length == 0 && isInputEnded())
+            return;
 
         if (!isAKeyWord(command)) {
             dropRestOfInput();
@@ -184,7 +195,8 @@ void runCommandLoop() {
             continue;
         }
         const Command& entry = COMMAND_TABLE[slot];
-        if (entry.run == nullptr) return;
+        if (entry.run == nullptr)
+            return;
 
         CommandArgs args{};
         bool argumentsOk = readArguments(entry.args, &args);

@@ -15,11 +15,34 @@ namespace {
 
 // The order is the keyword table's slot order; the command table of the loop follows it too.
 constexpr const char* KEYWORD_TEXTS[KEYWORD_COUNT] = {
-    "MASUK", "DAFTAR", "TUTUP_PROGRAM", "MUAT", "KELUAR", "GANTI_PROFIL", "LIHAT_PROFIL",
-    "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "DAFTAR_TEMAN", "HAPUS_TEMAN", "TAMBAH_TEMAN",
-    "DAFTAR_PERMINTAAN_PERTEMANAN", "SETUJUI_PERTEMANAN", "KICAU", "KICAUAN", "SUKA_KICAUAN",
-    "UBAH_KICAUAN", "BALAS", "BALASAN", "HAPUS_BALASAN", "BUAT_DRAF", "LIHAT_DRAF", "UTAS",
-    "SAMBUNG_UTAS", "HAPUS_UTAS", "CETAK_UTAS", "SIMPAN",
+    "MASUK",
+    "DAFTAR",
+    "TUTUP_PROGRAM",
+    "MUAT",
+    "KELUAR",
+    "GANTI_PROFIL",
+    "LIHAT_PROFIL",
+    "ATUR_JENIS_AKUN",
+    "UBAH_FOTO_PROFIL",
+    "DAFTAR_TEMAN",
+    "HAPUS_TEMAN",
+    "TAMBAH_TEMAN",
+    "DAFTAR_PERMINTAAN_PERTEMANAN",
+    "SETUJUI_PERTEMANAN",
+    "KICAU",
+    "KICAUAN",
+    "SUKA_KICAUAN",
+    "UBAH_KICAUAN",
+    "BALAS",
+    "BALASAN",
+    "HAPUS_BALASAN",
+    "BUAT_DRAF",
+    "LIHAT_DRAF",
+    "UTAS",
+    "SAMBUNG_UTAS",
+    "HAPUS_UTAS",
+    "CETAK_UTAS",
+    "SIMPAN",
 };
 
 constexpr const char* FILLER_TEXT = "NULL";
@@ -30,17 +53,10 @@ constexpr const char* COLOUR_RESET = "\x1b[0m";
 
 constexpr int LOGO_LINES = 11;
 constexpr const char* LOGO[LOGO_LINES] = {
-    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣀⠀⠀⠀⠀⠀",
-    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢀⣾⣿⣿⣿⣿⣿⣷⣀⡀⠀⠀",
-    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢸⣿⣿⣿⣿O⣿⣿⣿⡿⠗⠒",
-    "⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣤⣾⣿⣿⣿⣿⣿⣿⡿⠁⠀⠀⠀",
-    "⠀⠀⠀⠀⢀⣴⠟⣩⣴⣶⣶⣦⣍⠻⣿⣿⣿⣿⡟⠀⠀⠀⠀⠀",
-    "⠀⠀⠀⠀⣾⡇⢸⣿⣿⣿⣿⣿⣿⡇⢸⣿⣿⣿⠁⠀⠀⠀⠀⠀",
-    "⠀⠀⠀⣰⣿⣿⣦⣙⠻⠿⠿⠟⣋⣴⣿⣿⣿⡿⠀⠀⠀⠀⠀⠀",
-    "⠀⢀⣼⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⠟⠁⠀⠀⠀⠀⠀⠀",
-    "⣠⣿⣿⣿⣿⣿⠟⠉⠛⠛⢻⠛⠛⡟⠉⠀⠀⠀⠀⠀⠀⠀⠀⠀",
-    "⠀⣹⣿⣿⠟⠁⠀⠀⠀⠀⢸⠀⠀⡇⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀",
-    "⠐⠛⠛⠁⠀⠀⠀⠀⠀⠈⠉⠉⠉⠉⠁⠀⠀⠀⠀⠀⠀⠀⠀⠀",
+    "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣀⠀⠀⠀⠀⠀", "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢀⣾⣿⣿⣿⣿⣿⣷⣀⡀⠀⠀", "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢸⣿⣿⣿⣿O⣿⣿⣿⡿⠗⠒",
+    "⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣤⣾⣿⣿⣿⣿⣿⣿⡿⠁⠀⠀⠀", "⠀⠀⠀⠀⢀⣴⠟⣩⣴⣶⣶⣦⣍⠻⣿⣿⣿⣿⡟⠀⠀⠀⠀⠀", "⠀⠀⠀⠀⣾⡇⢸⣿⣿⣿⣿⣿⣿⡇⢸⣿⣿⣿⠁⠀⠀⠀⠀⠀",
+    "⠀⠀⠀⣰⣿⣿⣦⣙⠻⠿⠿⠟⣋⣴⣿⣿⣿⡿⠀⠀⠀⠀⠀⠀", "⠀⢀⣼⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⣿⠟⠁⠀⠀⠀⠀⠀⠀", "⣠⣿⣿⣿⣿⣿⠟⠉⠛⠛⢻⠛⠛⡟⠉⠀⠀⠀⠀⠀⠀⠀⠀⠀",
+    "⠀⣹⣿⣿⠟⠁⠀⠀⠀⠀⢸⠀⠀⡇⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀", "⠐⠛⠛⠁⠀⠀⠀⠀⠀⠈⠉⠉⠉⠉⠁⠀⠀⠀⠀⠀⠀⠀⠀⠀",
 };
 
 constexpr int BANNER_LINES = 6;
@@ -53,7 +69,9 @@ constexpr const char* BANNER[BANNER_LINES] = {
     "|_______| |_______| |_|       |_|   \\_\\ |_______| |_|   \\__\\",
 };
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -71,7 +89,8 @@ void bacaInput(Word* command) {
 
 bool isAKeyWord(Word w) {
     for (const Word& slot : KeyWords)
-        if (isSameWord(w, slot)) return true;
+        if (isSameWord(w, slot))
+            return true;
     return false;
 }
 
@@ -114,7 +133,8 @@ void displayWordBlue(Word w) {
 }
 
 void displayLogoCiprik() {
-    for (const char* line : LOGO) displayWordBlue(stringToWord(line, static_cast<int>(strlen(line))));
+    for (const char* line : LOGO)
+        displayWordBlue(stringToWord(line, static_cast<int>(strlen(line))));
     putchar('\n');
 }
 
@@ -143,14 +163,16 @@ bool inputConfigFile() {
         START();
         ADVWORD();
         Word folder = currentWord;
-        if (folder.length == 0 && isInputEnded()) return false;
+        if (folder.length == 0 && isInputEnded())
+            return false;
 
         if (!isFolderExists(folder)) {
             puts("Tidak ada folder yang dimaksud!");
             putchar('\n');
             continue;
         }
-        if (MUAT(folder)) return true;
+        if (MUAT(folder))
+            return true;
         // The load has said why it refused the folder; the empty line sets the next prompt apart.
         putchar('\n');
     }

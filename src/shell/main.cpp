@@ -8,7 +8,8 @@ int main() {
     initializeKeyWords();
     displayLogoCiprik();
     displayCiprik();
-    if (inputConfigFile()) runCommandLoop();
+    if (inputConfigFile())
+        runCommandLoop();
     releaseGlobalState();
     return 0;
 }

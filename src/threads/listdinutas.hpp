@@ -27,5 +27,5 @@ bool isIDUtasValid(ListDinUtas l, int id);
 bool isUtasAuthorValid(ListDinUtas l, int id, const Pengguna& p);
 bool isBertemanUtasAuthor(ListDinUtas l, int id, const Pengguna& p);
 bool insertLastListDinUtas(ListDinUtas* l, ListUtas u);  // grows a full list; false when no memory
-bool expandListDinUtas(ListDinUtas* l, int count);  // keeps the old array when no memory
+bool expandListDinUtas(ListDinUtas* l, int count);       // keeps the old array when no memory
 bool isKicauanUtamaUtas(ListDinUtas l, int idKicau);

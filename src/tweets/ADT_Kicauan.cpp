@@ -41,17 +41,20 @@ struct Block {
         int n = 0;
         long long rest = v;
         bool negative = rest < 0;
-        if (negative) rest = -rest;
+        if (negative)
+            rest = -rest;
         do {
             digits[n++] = static_cast<char>('0' + rest % 10);
             rest /= 10;
         } while (rest > 0);
-        if (negative) chars[used++] = '-';
+        if (negative)
+            chars[used++] = '-';
         while (n > 0) chars[used++] = digits[--n];
     }
     // As "%02d".
     void twoDigits(int v) {
-        if (v >= 0 && v <= 9) chars[used++] = '0';
+        if (v >= 0 && v <= 9)
+            chars[used++] = '0';
         number(v);
     }
 };

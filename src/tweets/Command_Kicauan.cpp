@@ -34,7 +34,9 @@ void KICAU() {
     PrintKicauan(CURRENT_ID_KICAUAN, k);
 }
 
-void KICAUAN() { printListKicauan(ListKicauanData, currentPengguna.nama); }
+void KICAUAN() {
+    printListKicauan(ListKicauanData, currentPengguna.nama);
+}
 
 void printListKicauan(ListDinKicauan l, Word reader) {
     if (isEmptyListKicau(l)) {
@@ -49,7 +51,8 @@ void printListKicauan(ListDinKicauan l, Word reader) {
     if (getPengguna(reader) != nullptr) {
         for (int i = 0; i < banyakPengguna && i < MAX_PENGGUNA; i++) {
             const Word& nama = dataPengguna.contents[i].nama;
-            if (isBerteman(reader, nama)) teman[nTeman++] = &nama;
+            if (isBerteman(reader, nama))
+                teman[nTeman++] = &nama;
         }
     }
     int first = getFirstIdxKicau(l);

@@ -36,15 +36,18 @@ std::atomic<long> steps{0};
 long killAtStep = 0;
 
 void step() {
-    if (!countingSteps.load()) return;
+    if (!countingSteps.load())
+        return;
     long n = ++steps;
-    if (killAtStep > 0 && n == killAtStep) kill(getpid(), SIGKILL);
+    if (killAtStep > 0 && n == killAtStep)
+        kill(getpid(), SIGKILL);
 }
 
 template <typename F>
 F real(const char* name) {
     void* f = dlsym(RTLD_NEXT, name);
-    if (f == nullptr) abort();
+    if (f == nullptr)
+        abort();
     return reinterpret_cast<F>(f);
 }
 
@@ -88,7 +91,8 @@ bool callBool(F f, Word folder) {
     }
 }
 
-const char* const HASH = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
+const char* const HASH =
+    "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 struct Rng {
     unsigned long long s;
@@ -141,19 +145,24 @@ void buildLargeState(int tweets, unsigned seed) {
     for (int k = 0; k < 6; k++) {
         int to = r.below(users);
         int from = r.below(users);
-        if (to == from || isTeman(&dataTeman, dataPengguna.contents[to], dataPengguna.contents[from]))
+        if (to == from ||
+            isTeman(&dataTeman, dataPengguna.contents[to], dataPengguna.contents[from]))
             continue;
         bool already = false;
         FriendReqQueue* q = &dataFriendRequest.queues[to];
         if (!isEmptyFriendReq(q)) {
             for (int i = q->idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
-                if (isSameWord(q->buffer[i].pengguna.nama, dataPengguna.contents[from].nama)) already = true;
-                if (i == q->idxTail) break;
+                if (isSameWord(q->buffer[i].pengguna.nama, dataPengguna.contents[from].nama))
+                    already = true;
+                if (i == q->idxTail)
+                    break;
             }
         }
-        if (already) continue;
+        if (already)
+            continue;
         Request req;
-        newRequest(&req, BanyakTeman(&dataTeman, dataPengguna.contents[from]), dataPengguna.contents[from]);
+        newRequest(&req, BanyakTeman(&dataTeman, dataPengguna.contents[from]),
+                   dataPengguna.contents[from]);
         SendFriendRequest(dataFriendRequest.queues, to, req);
     }
 
@@ -168,7 +177,8 @@ void buildLargeState(int tweets, unsigned seed) {
         Balasan b = CreateBalasan(k, parent, dataPengguna.contents[(t + n) % users].nama, stamp(r),
                                   W(text(r, "balasan", n)));
         Tree* slot = &ListBalasanData.buffer[t];
-        if (*slot == nullptr) JUMLAH_KICAUAN_DENGAN_BALASAN++;
+        if (*slot == nullptr)
+            JUMLAH_KICAUAN_DENGAN_BALASAN++;
         if (parent == -1) {
             insertSiblingLast(slot, b);
             Tree last = *slot;
@@ -205,7 +215,8 @@ void buildLargeState(int tweets, unsigned seed) {
         int id = IDUtas + 1;
         insertFirstUtas(&u, createKicauanUtas(id, t, main.author, main.datetime, main.text));
         for (int c = 0; c < 5; c++)
-            insertLastUtas(&u, createKicauanUtas(id, -1, main.author, stamp(r), W(text(r, "utas", c))));
+            insertLastUtas(&u,
+                           createKicauanUtas(id, -1, main.author, stamp(r), W(text(r, "utas", c))));
         insertLastListDinUtas(&lDinUtas, u);
         IDUtas = id;
     }
@@ -219,9 +230,11 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return usage();
+    if (argc < 4)
+        return usage();
     std::string mode = argv[1];
-    if (freopen("/dev/null", "w", stdout) == nullptr) return 2;
+    if (freopen("/dev/null", "w", stdout) == nullptr)
+        return 2;
     initGlobalState();
 
     if (mode == "generate" && argc == 5) {
@@ -230,13 +243,15 @@ int main(int argc, char** argv) {
         releaseGlobalState();
         return ok ? 0 : 4;
     }
-    if (mode != "copy" || argc != 4) return usage();
+    if (mode != "copy" || argc != 4)
+        return usage();
 
     if (!callBool(MUAT, W(argv[2]))) {
         releaseGlobalState();
         return 3;
     }
-    if (const char* s = getenv("KILL_AT_STEP")) killAtStep = atol(s);
+    if (const char* s = getenv("KILL_AT_STEP"))
+        killAtStep = atol(s);
     if (const char* s = getenv("KILL_AFTER_US")) {
         long us = atol(s);
         std::thread([us] {
@@ -251,7 +266,8 @@ int main(int argc, char** argv) {
     long micros = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
-    if (getenv("COUNT_STEPS") != nullptr) fprintf(stderr, "steps %ld micros %ld\n", steps.load(), micros);
+    if (getenv("COUNT_STEPS") != nullptr)
+        fprintf(stderr, "steps %ld micros %ld\n", steps.load(), micros);
     releaseGlobalState();
     return ok ? 0 : 4;
 }

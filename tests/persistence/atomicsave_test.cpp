@@ -76,7 +76,8 @@ TEST_F(SaveTest, ANewFolderIsCreatedFirst) {
                   "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
     EXPECT_EQ(folderEntries(dir), kFiveFiles);
-    EXPECT_EQ(saveFolder(dir, &ok), saveAnnouncement(dir) + "Penyimpanan telah berhasil dilakukan!\n");
+    EXPECT_EQ(saveFolder(dir, &ok),
+              saveAnnouncement(dir) + "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
 }
 
@@ -96,8 +97,8 @@ TEST_F(SaveTest, AFolderThatCannotBeCreatedStopsTheSaveButNotTheProgram) {
         bool ok = true;
         std::string err = captureStderr([&] { out = saveFolder(c.dir, &ok); });
         EXPECT_FALSE(ok);
-        EXPECT_EQ(out, "Belum terdapat folder" + c.dir + ". Akan dilakukan pembuatan folder " + c.dir +
-                           " terlebih dahulu.\nMohon tunggu...\n1...\n2...\n3...\n");
+        EXPECT_EQ(out, "Belum terdapat folder" + c.dir + ". Akan dilakukan pembuatan folder " +
+                           c.dir + " terlebih dahulu.\nMohon tunggu...\n1...\n2...\n3...\n");
         EXPECT_EQ(err, c.error);
     }
     EXPECT_EQ(readFile(base.file("berkas")), "bukan folder\n");
@@ -118,10 +119,11 @@ TEST_F(SaveTest, AFileThatCannotBeWrittenLeavesTheOldFilesUntouched) {
         std::string blocker;
         std::vector<std::string> entries;
     } cases[] = {
-        {"kicauan.config.tmp", {"balasan.config", "draf.config", "kicauan.config",
-                                "kicauan.config.tmp", "pengguna.config", "utas.config"}},
-        {"utas.config", {"balasan.config", "draf.config", "kicauan.config", "pengguna.config",
-                         "utas.config"}},
+        {"kicauan.config.tmp",
+         {"balasan.config", "draf.config", "kicauan.config", "kicauan.config.tmp",
+          "pengguna.config", "utas.config"}},
+        {"utas.config",
+         {"balasan.config", "draf.config", "kicauan.config", "pengguna.config", "utas.config"}},
     };
     for (const Case& c : cases) {
         std::string blocked = d.file(c.blocker);
@@ -130,12 +132,14 @@ TEST_F(SaveTest, AFileThatCannotBeWrittenLeavesTheOldFilesUntouched) {
         std::filesystem::create_directory(blocked);
         bool ok = true;
         EXPECT_EQ(saveFolder(d.path(), &ok),
-                  saveAnnouncement(d.path()) + "Gagal Membuat File :(\nPenyimpanan gagal! Isi folder " +
-                      d.path() + " tidak diubah.\n");
+                  saveAnnouncement(d.path()) +
+                      "Gagal Membuat File :(\nPenyimpanan gagal! Isi folder " + d.path() +
+                      " tidak diubah.\n");
         EXPECT_FALSE(ok);
         EXPECT_EQ(folderEntries(d.path()), c.entries);
         std::filesystem::remove(blocked);
-        if (kept != "<missing>") writeFile(blocked, kept);
+        if (kept != "<missing>")
+            writeFile(blocked, kept);
         EXPECT_EQ(configFiles(d.path()), oldFiles);
     }
 
@@ -163,7 +167,8 @@ TEST_F(SaveTest, AnInterruptedCommitIsFinishedByTheNextLoad) {
         writeTemps(d.path());
         writeFile(commitMarkPath(d.path()), "simpan\n");
         for (int i = 0; i < renamed; i++)
-            ASSERT_EQ(rename(configTempPath(d.path(), i).c_str(), configPath(d.path(), i).c_str()), 0);
+            ASSERT_EQ(rename(configTempPath(d.path(), i).c_str(), configPath(d.path(), i).c_str()),
+                      0);
 
         prepareEmptyLoadedState();
         bool ok = false;

@@ -12,21 +12,22 @@ const std::string kPicture = kRow + kRow + kRow + kRow + kRow;
 std::vector<std::string> baseFolder() {
     std::string hash = kRahasiaHash;
     return {
-        "3\n"                                                            // 1
-        "budi\n" + hash + "\nHalo\n0812\nPon\nPublik\n" + kPicture +     // 2-12
-            "ani\n" + hash + "\n\n\n\nPrivat\n" + kPicture +             // 13-23
-            "caca\n" + hash + "\n\n\n\nPublik\n" + kPicture +            // 24-34
-            "1 1 0\n1 1 0\n0 0 1\n"                                      // 35-37
-            "1\n0 2 1\n",                                                // 38-39
+        "3\n"  // 1
+        "budi\n" +
+            hash + "\nHalo\n0812\nPon\nPublik\n" + kPicture +  // 2-12
+            "ani\n" + hash + "\n\n\n\nPrivat\n" + kPicture +   // 13-23
+            "caca\n" + hash + "\n\n\n\nPublik\n" + kPicture +  // 24-34
+            "1 1 0\n1 1 0\n0 0 1\n"                            // 35-37
+            "1\n0 2 1\n",                                      // 38-39
         "3\n"
-        "1\nHalo dunia\n0\nbudi\n05/03/2024 09:07:03\n"                  // 2-6
-        "2\nkedua\n5\nani\n06/03/2024 10:00:00\n"                        // 7-11
-        "3\nketiga\n1\ncaca\n07/03/2024 11:00:00\n",                     // 12-16
-        "1\n1\n4\n"                                                      // 1-3
-        "-1 1\nsatu\nani\n05/03/2024 10:00:00\n"                         // 4-7
-        "-1 3\ntiga\nbudi\n05/03/2024 10:02:00\n"                        // 8-11
-        "3 4\nempat\nani\n05/03/2024 10:03:00\n"                         // 12-15
-        "1 2\ndua\nbudi\n05/03/2024 10:01:00\n",                         // 16-19
+        "1\nHalo dunia\n0\nbudi\n05/03/2024 09:07:03\n"  // 2-6
+        "2\nkedua\n5\nani\n06/03/2024 10:00:00\n"        // 7-11
+        "3\nketiga\n1\ncaca\n07/03/2024 11:00:00\n",     // 12-16
+        "1\n1\n4\n"                                      // 1-3
+        "-1 1\nsatu\nani\n05/03/2024 10:00:00\n"         // 4-7
+        "-1 3\ntiga\nbudi\n05/03/2024 10:02:00\n"        // 8-11
+        "3 4\nempat\nani\n05/03/2024 10:03:00\n"         // 12-15
+        "1 2\ndua\nbudi\n05/03/2024 10:01:00\n",         // 16-19
         "1\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n",
         "1\n1\n2\nlanjut\nbudi\n05/03/2024 09:10:00\nselesai\nbudi\n05/03/2024 09:12:30\n",
     };
@@ -61,14 +62,22 @@ struct Damage {
 };
 
 std::string damaged(const std::string& file, const Damage& d) {
-    if (d.edit == Raw) return d.text;
+    if (d.edit == Raw)
+        return d.text;
     std::vector<std::string> lines = splitLines(file);
     std::vector<std::string> added = splitLines(d.text + "\n");
     switch (d.edit) {
-        case Replace: lines[d.line - 1] = d.text; break;
-        case Remove: lines.erase(lines.begin() + d.line - 1); break;
-        case Append: lines.insert(lines.end(), added.begin(), added.end()); break;
-        case Raw: break;
+        case Replace:
+            lines[d.line - 1] = d.text;
+            break;
+        case Remove:
+            lines.erase(lines.begin() + d.line - 1);
+            break;
+        case Append:
+            lines.insert(lines.end(), added.begin(), added.end());
+            break;
+        case Raw:
+            break;
     }
     return joinLines(lines);
 }
@@ -154,9 +163,12 @@ const Damage kDamages[] = {
 std::string extraBlock(const Damage& d) {
     if (d.reason == "blok balasan kedua untuk kicauan yang sama")
         return "1\n1\n-1 5\nlima\nani\n05/03/2024 10:05:00";
-    if (d.reason == "blok draf kedua untuk pengguna yang sama") return "budi 1\nketiga\n07/03/2024 08:30:00";
-    if (d.reason == "utas kedua untuk kicauan yang sama") return "1\n0";
-    if (d.reason == "permintaan pertemanan berulang") return "0 2 1";
+    if (d.reason == "blok draf kedua untuk pengguna yang sama")
+        return "budi 1\nketiga\n07/03/2024 08:30:00";
+    if (d.reason == "utas kedua untuk kicauan yang sama")
+        return "1\n0";
+    if (d.reason == "permintaan pertemanan berulang")
+        return "0 2 1";
     return "";
 }
 
@@ -167,7 +179,7 @@ std::string escapedLineFeeds(int n) {
 }
 
 class DamageTest : public StateTest {
-protected:
+  protected:
     // A loaded state with something added since, so that it matches no file.
     void SetUp() override {
         StateTest::SetUp();
@@ -201,14 +213,17 @@ TEST_F(DamageTest, EachDamageIsRefusedAndTheStateStaysAsItWas) {
         std::vector<std::string> files = baseFolder();
         files[d.file] = damaged(files[d.file], d);
         std::string extra = extraBlock(d);
-        if (!extra.empty()) files[d.file] = damaged(files[d.file], Damage{d.file, Append, 0, extra, 0, ""});
+        if (!extra.empty())
+            files[d.file] = damaged(files[d.file], Damage{d.file, Append, 0, extra, 0, ""});
         for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(bad.path(), i), files[i]);
 
         bool ok = true;
         std::string out = loadFolder(bad.path(), &ok);
-        std::string where = configPath(bad.path(), d.file) + " baris " + std::to_string(d.refusedLine);
+        std::string where =
+            configPath(bad.path(), d.file) + " baris " + std::to_string(d.refusedLine);
         EXPECT_FALSE(ok) << where << ": " << d.reason;
-        EXPECT_EQ(out, loadAnnouncement(bad.path()) + "Pemuatan dibatalkan: " + where + ": " + d.reason + ".\n");
+        EXPECT_EQ(out, loadAnnouncement(bad.path()) + "Pemuatan dibatalkan: " + where + ": " +
+                           d.reason + ".\n");
         EXPECT_EQ(ListKicauanData.buffer, tweets);
         EXPECT_EQ(ListBalasanData.buffer[1], replies);
         EXPECT_EQ(lDinUtas.buffer[0], thread);
@@ -223,14 +238,14 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
     std::vector<std::string> files = baseFolder();
     for (int i : {0, 1, 3}) writeFile(configPath(partial.path(), i), files[i]);
     bool ok = true;
-    EXPECT_EQ(loadFolder(partial.path(), &ok),
-              loadAnnouncement(partial.path()) + "Pemuatan dibatalkan: berkas " +
-                  configPath(partial.path(), 2) + " tidak ada.\n");
+    EXPECT_EQ(loadFolder(partial.path(), &ok), loadAnnouncement(partial.path()) +
+                                                   "Pemuatan dibatalkan: berkas " +
+                                                   configPath(partial.path(), 2) + " tidak ada.\n");
     EXPECT_FALSE(ok);
 
     std::string missing = partial.file("tidak-ada");
-    EXPECT_EQ(loadFolder(missing, &ok),
-              loadAnnouncement(missing) + "Pemuatan dibatalkan: folder " + missing + " tidak ada.\n");
+    EXPECT_EQ(loadFolder(missing, &ok), loadAnnouncement(missing) + "Pemuatan dibatalkan: folder " +
+                                            missing + " tidak ada.\n");
     EXPECT_FALSE(ok);
 
     // A configuration file that is a folder cannot be read.
@@ -238,9 +253,9 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(odd.path(), i), files[i]);
     std::filesystem::remove(configPath(odd.path(), 4));
     std::filesystem::create_directory(configPath(odd.path(), 4));
-    EXPECT_EQ(loadFolder(odd.path(), &ok),
-              loadAnnouncement(odd.path()) + "Pemuatan dibatalkan: " + configPath(odd.path(), 4) +
-                  " baris 1: berkas tidak dapat dibaca.\n");
+    EXPECT_EQ(loadFolder(odd.path(), &ok), loadAnnouncement(odd.path()) +
+                                               "Pemuatan dibatalkan: " + configPath(odd.path(), 4) +
+                                               " baris 1: berkas tidak dapat dibaca.\n");
     EXPECT_FALSE(ok);
     EXPECT_EQ(stateFingerprint(), before);
 }
@@ -249,9 +264,11 @@ TEST_F(DamageTest, FolderNamesThatNoPathCouldHoldAreRefused) {
     std::string before = stateFingerprint();
     bool ok = true;
     std::string longName(265, 'd');
-    EXPECT_EQ(loadFolder(longName, &ok), "Nama folder terlalu panjang: paling banyak 264 karakter.\n");
+    EXPECT_EQ(loadFolder(longName, &ok),
+              "Nama folder terlalu panjang: paling banyak 264 karakter.\n");
     EXPECT_FALSE(ok);
-    EXPECT_EQ(saveFolder(longName, &ok), "Nama folder terlalu panjang: paling banyak 264 karakter.\n");
+    EXPECT_EQ(saveFolder(longName, &ok),
+              "Nama folder terlalu panjang: paling banyak 264 karakter.\n");
     EXPECT_FALSE(ok);
     std::string nul = good.path() + std::string("\0x", 2);
     EXPECT_EQ(saveFolder(nul, &ok), "Nama folder tidak boleh memuat karakter NUL.\n");

@@ -17,7 +17,8 @@ std::string encoded(const std::string& text) {
 
 bool decoded(const std::string& line, std::string* out) {
     Word w;
-    if (!decodeText(line.data(), static_cast<int>(line.size()), &w)) return false;
+    if (!decodeText(line.data(), static_cast<int>(line.size()), &w))
+        return false;
     *out = S(w);
     return true;
 }
@@ -92,15 +93,21 @@ TEST(FieldCodec, IntegersAreStrict) {
         bool ok;
         int value;
     } cases[] = {
-        {"0", true, 0},          {"123", true, 123},
-        {"-45", true, -45},      {"007", true, 7},
+        {"0", true, 0},
+        {"123", true, 123},
+        {"-45", true, -45},
+        {"007", true, 7},
         {"2147483647", true, INT_MAX},
         {"-2147483648", true, INT_MIN},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
         {"99999999999999999999", false, 0},
-        {"", false, 0},          {"-", false, 0},
-        {"+1", false, 0},        {" 1", false, 0},
-        {"1 ", false, 0},        {"1a", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1a", false, 0},
         {"--1", false, 0},
     };
     for (const Case& c : cases) {
@@ -125,7 +132,8 @@ TEST(FieldCodec, MatrixRowsHoldExactlyTheirCount) {
     EXPECT_EQ(row[0], 10);
     EXPECT_EQ(row[1], 11);
     EXPECT_EQ(row[2], 3);
-    for (std::string bad : {"10 11", "10 11 3 4", "10  11 3", "10 11 3 ", " 10 11 3", "10 x 3", ""}) {
+    for (std::string bad :
+         {"10 11", "10 11 3 4", "10  11 3", "10 11 3 ", " 10 11 3", "10 x 3", ""}) {
         EXPECT_FALSE(parseIntegerRow(bad.data(), static_cast<int>(bad.size()), row, 3)) << bad;
     }
 }

@@ -61,12 +61,12 @@ TEST_F(FormatTest, EmptyTableAndTwoDigitIds) {
 
 TEST_F(FormatTest, UserFileReadsBack) {
     TempDir d;
-    writeFolder(d.path(), {"3\nbudi\n" + kHash + "\nSuka kopi\n0812\nPon\nPublik\n" +
-                               "G # B & R * G + B =\n" + defaultPicture(4) + "ani\n" + kHash +
-                               "\n\n\n\npublik\n" + defaultPicture() + "caca\n" + kHash +
-                               "\n\n\n\nPublik \n" + defaultPicture() +
-                               "1 1 0\n1 1 0\n0 0 1\n1\n0 2 1\n",
-                           "0\n", "0\n", "0\n", "0\n"});
+    writeFolder(d.path(),
+                {"3\nbudi\n" + kHash + "\nSuka kopi\n0812\nPon\nPublik\n" +
+                     "G # B & R * G + B =\n" + defaultPicture(4) + "ani\n" + kHash +
+                     "\n\n\n\npublik\n" + defaultPicture() + "caca\n" + kHash +
+                     "\n\n\n\nPublik \n" + defaultPicture() + "1 1 0\n1 1 0\n0 0 1\n1\n0 2 1\n",
+                 "0\n", "0\n", "0\n", "0\n"});
     bool ok;
     EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
     ASSERT_TRUE(ok);
@@ -119,14 +119,16 @@ TEST_F(FormatTest, TweetFileAndPositionalIds) {
     TempDir d;
     std::string path = d.file("kicauan.config");
     ASSERT_TRUE(WriteKicauanConfig(path.c_str()));
-    EXPECT_EQ(readFile(path),
-              "2\n1\nHalo dunia\n0\nbudi\n05/03/2024 09:07:03\n2\nkedua\n5\nani\n06/03/2024 10:00:00\n");
+    EXPECT_EQ(
+        readFile(path),
+        "2\n1\nHalo dunia\n0\nbudi\n05/03/2024 09:07:03\n2\nkedua\n5\nani\n06/03/2024 10:00:00\n");
 
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
     ASSERT_TRUE(WritePenggunaConfig(configPath(d.path(), 0).c_str()));
-    writeFile(path, "3\n7\nsatu\n1\nbudi\n01/01/2024 00:00:00\n8\ndua\n2\nani\n02/01/2024 00:00:00\n"
-                    "9\ntiga\n3\nbudi\n03/01/2024 00:00:00\n");
+    writeFile(path,
+              "3\n7\nsatu\n1\nbudi\n01/01/2024 00:00:00\n8\ndua\n2\nani\n02/01/2024 00:00:00\n"
+              "9\ntiga\n3\nbudi\n03/01/2024 00:00:00\n");
     for (int i = 2; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(d.path(), i), "0\n");
     bool ok;
     loadFolder(d.path(), &ok);
@@ -147,7 +149,8 @@ TEST_F(FormatTest, TweetListAndReplyTableGrowAsAppendingWouldGrowThem) {
     } cases[] = {{0, 100}, {99, 100}, {100, 150}, {120, 150}, {149, 150}, {150, 200}};
     for (const Case& c : cases) {
         while (ListKicauanData.neff < c.tweets) addTweet("budi", "x", at(1, 1, 2024, 0, 0, 0));
-        if (ListKicauanData.neff > c.tweets) continue;
+        if (ListKicauanData.neff > c.tweets)
+            continue;
         TempDir d;
         saveFolder(d.path());
         bool ok;
@@ -204,12 +207,14 @@ TEST_F(FormatTest, ReplyCounterComesBackAsTheLargestStoredId) {
     addTestUser("budi");
     addTweet("budi", "induk", at(5, 3, 2024, 9, 0, 0));
     addTweet("budi", "tanpa balasan", at(5, 3, 2024, 9, 0, 0));
-    for (int i = 1; i <= 6; i++) addReply(1, -1, "budi", "r" + std::to_string(i), at(5, 3, 2024, 9, i, 0));
+    for (int i = 1; i <= 6; i++)
+        addReply(1, -1, "budi", "r" + std::to_string(i), at(5, 3, 2024, 9, i, 0));
     for (int id : {1, 3, 4, 6}) deleteReply(1, id);
     TempDir d;
     saveFolder(d.path());
-    EXPECT_EQ(readFile(d.file("balasan.config")),
-              "1\n1\n2\n-1 2\nr2\nbudi\n05/03/2024 09:02:00\n-1 5\nr5\nbudi\n05/03/2024 09:05:00\n");
+    EXPECT_EQ(
+        readFile(d.file("balasan.config")),
+        "1\n1\n2\n-1 2\nr2\nbudi\n05/03/2024 09:02:00\n-1 5\nr5\nbudi\n05/03/2024 09:05:00\n");
     bool ok;
     loadFolder(d.path(), &ok);
     ASSERT_TRUE(ok);
@@ -225,12 +230,14 @@ TEST_F(FormatTest, DraftFileFromTheTopOfEachStack) {
     addTestUser("budi santoso");
     addDraft("budi", "pertama", at(5, 3, 2024, 8, 30, 0));
     addDraft("budi", "kedua", at(6, 3, 2024, 10, 0, 0));
-    for (int i = 1; i <= 12; i++) addDraft("budi santoso", "d" + std::to_string(i), at(i, 1, 2024, 0, 0, 0));
+    for (int i = 1; i <= 12; i++)
+        addDraft("budi santoso", "d" + std::to_string(i), at(i, 1, 2024, 0, 0, 0));
     TempDir d;
     std::string path = d.file("draf.config");
     ASSERT_TRUE(WriteDrafConfig(path.c_str()));
-    std::string expected = "2\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n"
-                           "budi santoso 12\n";
+    std::string expected =
+        "2\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n"
+        "budi santoso 12\n";
     for (int i = 12; i >= 1; i--) {
         char day[3];
         snprintf(day, sizeof day, "%02d", i);
@@ -259,7 +266,8 @@ TEST_F(FormatTest, DraftFileFromTheTopOfEachStack) {
 
 TEST_F(FormatTest, ThreadFileStoresContinuationsOnly) {
     addTestUser("budi");
-    for (int i = 1; i <= 4; i++) addTweet("budi", "kicau " + std::to_string(i), at(5, 3, 2024, 9, 0, i));
+    for (int i = 1; i <= 4; i++)
+        addTweet("budi", "kicau " + std::to_string(i), at(5, 3, 2024, 9, 0, i));
     TempDir d;
     std::string path = d.file("utas.config");
     ASSERT_TRUE(WriteUtasConfig(path.c_str()));

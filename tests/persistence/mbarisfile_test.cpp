@@ -1,7 +1,6 @@
 #include "persistence/MBarisFile.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +13,12 @@
 
 namespace {
 
-std::string line() { return std::string(currentBaris.chars, static_cast<size_t>(currentBaris.length)); }
+std::string line() {
+    return std::string(currentBaris.chars, static_cast<size_t>(currentBaris.length));
+}
 
 class BarisFileTest : public ::testing::Test {
-protected:
+  protected:
     std::string path;
     void SetUp() override {
         char t[] = "/tmp/ciprik_baris_XXXXXX";

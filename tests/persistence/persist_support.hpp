@@ -32,7 +32,7 @@
 
 // A scratch folder, removed with everything in it when the case ends.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -40,7 +40,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -59,7 +59,8 @@ inline TempDir::~TempDir() {
 inline std::string readFile(const std::string& path) {
     std::string out;
     FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
+    if (f == nullptr)
+        return "<missing>";
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
@@ -83,10 +84,12 @@ inline bool fileExists(const std::string& path) {
 inline std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
-    if (d == nullptr) return names;
+    if (d == nullptr)
+        return names;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     closedir(d);
     std::sort(names.begin(), names.end());
@@ -122,11 +125,12 @@ inline int addTweet(const std::string& author, const std::string& text, DATETIME
 
 // Adds a reply the way BALAS does; returns its id.
 inline int addReply(int tweet, int parentId, const std::string& author, const std::string& text,
-             DATETIME when) {
+                    DATETIME when) {
     Balasan b = CreateBalasan(&ListKicauanData.buffer[tweet], parentId, W(author), when, W(text));
     Tree* slot = &ListBalasanData.buffer[tweet];
     if (parentId == -1) {
-        if (*slot == nullptr) JUMLAH_KICAUAN_DENGAN_BALASAN++;
+        if (*slot == nullptr)
+            JUMLAH_KICAUAN_DENGAN_BALASAN++;
         EXPECT_TRUE(insertSiblingLast(slot, b));
     } else {
         Tree parent = searchTree(*slot, parentId);
@@ -140,7 +144,8 @@ inline int addReply(int tweet, int parentId, const std::string& author, const st
 inline void deleteReply(int tweet, int id) {
     Tree* slot = &ListBalasanData.buffer[tweet];
     deleteTree(slot, id);
-    if (*slot == nullptr) JUMLAH_KICAUAN_DENGAN_BALASAN--;
+    if (*slot == nullptr)
+        JUMLAH_KICAUAN_DENGAN_BALASAN--;
 }
 
 inline void addDraft(const std::string& user, const std::string& text, DATETIME when) {
@@ -150,7 +155,8 @@ inline void addDraft(const std::string& user, const std::string& text, DATETIME 
 }
 
 // Makes a thread on a tweet, by the tweet's author, with the given continuations.
-inline int addThread(int tweet, const std::vector<std::pair<std::string, DATETIME>>& continuations) {
+inline int addThread(int tweet,
+                     const std::vector<std::pair<std::string, DATETIME>>& continuations) {
     const Kicauan& k = ListKicauanData.buffer[tweet];
     int id = IDUtas + 1;
     ListUtas u;
@@ -158,7 +164,8 @@ inline int addThread(int tweet, const std::vector<std::pair<std::string, DATETIM
     EXPECT_TRUE(insertFirstUtas(&u, createKicauanUtas(id, tweet, k.author, k.datetime, k.text)));
     int position = 1;
     for (const auto& [text, when] : continuations) {
-        EXPECT_TRUE(insertAtUtas(&u, position++, createKicauanUtas(id, -1, k.author, when, W(text))));
+        EXPECT_TRUE(
+            insertAtUtas(&u, position++, createKicauanUtas(id, -1, k.author, when, W(text))));
     }
     EXPECT_TRUE(insertLastListDinUtas(&lDinUtas, u));
     IDUtas = id;
@@ -185,14 +192,16 @@ inline void setPictureRow(const std::string& user, int row, const std::string& c
 inline std::string saveFolder(const std::string& dir, bool* ok = nullptr) {
     bool result = false;
     std::string out = runWithInput("", [&] { result = SIMPAN(W(dir)); });
-    if (ok != nullptr) *ok = result;
+    if (ok != nullptr)
+        *ok = result;
     return out;
 }
 
 inline std::string loadFolder(const std::string& dir, bool* ok = nullptr) {
     bool result = false;
     std::string out = runWithInput("", [&] { result = MUAT(W(dir)); });
-    if (ok != nullptr) *ok = result;
+    if (ok != nullptr)
+        *ok = result;
     return out;
 }
 

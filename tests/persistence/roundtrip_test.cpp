@@ -5,7 +5,9 @@ namespace {
 
 class RoundTripTest : public StateTest {};
 
-std::string textOfAll(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+std::string textOfAll(char c, int n) {
+    return std::string(static_cast<size_t>(n), c);
+}
 
 // Users with private accounts, profiles, friends and pending requests; more than 100 tweets with
 // texts that hold line ends, backslashes and a NUL byte; nested and deleted replies; several
@@ -66,7 +68,8 @@ void buildRichState() {
     addThread(11, {{"satu-satunya", at(1, 3, 2024, 0, 2, 0)}});
     KicauanUtas removed;
     deleteAtUtas(&lDinUtas.buffer[1], 1, &removed);
-    addThread(120, {{"a", at(1, 3, 2024, 0, 3, 0)}, {"b", at(1, 3, 2024, 0, 4, 0)},
+    addThread(120, {{"a", at(1, 3, 2024, 0, 3, 0)},
+                    {"b", at(1, 3, 2024, 0, 4, 0)},
                     {"c", at(1, 3, 2024, 0, 5, 0)}});
 }
 
@@ -165,7 +168,8 @@ TEST_F(RoundTripTest, NineteenPendingRequestsInTheFullestQueue) {
     // 20 users, each asking every user after it: 190 pending requests, 19 waiting for the last.
     for (int i = 0; i < 20; i++) addTestUser("u" + std::to_string(i));
     for (int i = 0; i < 20; i++) {
-        for (int j = i + 1; j < 20; j++) addRequest("u" + std::to_string(i), "u" + std::to_string(j), i % 3);
+        for (int j = i + 1; j < 20; j++)
+            addRequest("u" + std::to_string(i), "u" + std::to_string(j), i % 3);
     }
     TempDir first, second;
     bool ok;
@@ -215,7 +219,8 @@ TEST_F(RoundTripTest, AnEmptyFolderLoadsAsTheStartOfANewUser) {
 TEST_F(RoundTripTest, ASecondLoadOfALargeFolderReleasesTheFirst) {
     addTestUser("budi");
     addTestUser("ani");
-    for (int k = 1; k <= 230; k++) addTweet(k % 2 ? "budi" : "ani", "t" + std::to_string(k), at(1, 1, 2024, 0, 0, 0));
+    for (int k = 1; k <= 230; k++)
+        addTweet(k % 2 ? "budi" : "ani", "t" + std::to_string(k), at(1, 1, 2024, 0, 0, 0));
     for (int k = 1; k <= 230; k += 3) {
         int r = addReply(k, -1, "ani", "r", at(1, 1, 2024, 0, 0, 1));
         addReply(k, r, "budi", "rr", at(1, 1, 2024, 0, 0, 2));

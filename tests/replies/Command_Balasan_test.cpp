@@ -1,10 +1,11 @@
 // BALAS, BALASAN and HAPUS_BALASAN: every message compared exactly, checks in their order, and
 // the reply counters and the count of tweets with replies.
+#include "replies/Command_Balasan.hpp"
+
 #include <climits>
 #include <string>
 #include <vector>
 
-#include "replies/Command_Balasan.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
@@ -38,7 +39,7 @@ std::string masked(int id, int indent) {
 // alice (public) and bob (private) are friends; carol (public) and dave (private) have no
 // friends. Tweet 1 is alice's, 2 bob's, 3 dave's.
 class BalasanCommandTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         addTestUser("alice", 0);
@@ -197,8 +198,7 @@ TEST_F(BalasanCommandTest, UnregisteredAuthorsAreStrangersWithPublicAccounts) {
     EXPECT_EQ(balas("carol", 4, -1, "halo hantu"), published(1, "carol", "halo hantu"));
     ListBalasanData.buffer[4]->info.author = W("phantom");
     EXPECT_EQ(balas("dave", 4, 1, "juga"), published(2, "dave", "juga"));
-    EXPECT_EQ(balasan("alice", 4),
-              block(1, 0, "phantom", "halo hantu") + masked(2, 3));
+    EXPECT_EQ(balasan("alice", 4), block(1, 0, "phantom", "halo hantu") + masked(2, 3));
 }
 
 TEST_F(BalasanCommandTest, BalasanPrintsTheTreeInOrderWithIndents) {
@@ -215,8 +215,8 @@ TEST_F(BalasanCommandTest, BalasanMasksPrivateNonFriendsOneByOne) {
     balas("bob", 1, -1, "rahasia bob");
     balas("alice", 1, 1, "jawaban alice");
     balas("bob", 1, 2, "bob lagi");
-    EXPECT_EQ(balasan("carol", 1), masked(1, 0) + block(2, 3, "alice", "jawaban alice") +
-                                       masked(3, 6));
+    EXPECT_EQ(balasan("carol", 1),
+              masked(1, 0) + block(2, 3, "alice", "jawaban alice") + masked(3, 6));
     EXPECT_EQ(balasan("alice", 1), block(1, 0, "bob", "rahasia bob") +
                                        block(2, 3, "alice", "jawaban alice") +
                                        block(3, 6, "bob", "bob lagi"));

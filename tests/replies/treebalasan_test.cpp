@@ -1,12 +1,13 @@
 // The reply tree: shape after inserts and deletions, search order, printing with masking, and
 // walks that do not grow the call stack with the size of the tree.
+#include "replies/treebalasan.hpp"
+
 #include <pthread.h>
 
 #include <string>
 #include <vector>
 
 #include "replies/ADT_Balasan.hpp"
-#include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
 
@@ -26,19 +27,22 @@ Balasan reply(int id, int parentId, const std::string& author = "alice",
 std::vector<int> preOrderIds(Tree t) {
     std::vector<int> ids;
     std::vector<Tree> pending;
-    if (t != nullptr) pending.push_back(t);
+    if (t != nullptr)
+        pending.push_back(t);
     while (!pending.empty()) {
         Tree n = pending.back();
         pending.pop_back();
         ids.push_back(n->info.id);
-        if (n->right != nullptr) pending.push_back(n->right);
-        if (n->left != nullptr) pending.push_back(n->left);
+        if (n->right != nullptr)
+            pending.push_back(n->right);
+        if (n->left != nullptr)
+            pending.push_back(n->left);
     }
     return ids;
 }
 
 class TreeBalasanTest : public StateTest {
-protected:
+  protected:
     Tree root = nullptr;
     void SetUp() override {
         StateTest::SetUp();
@@ -197,7 +201,12 @@ TEST_F(TreeBalasanTest, PrintBalasanMasksPrivateNonFriends) {
         EXPECT_EQ(runWithInput("", [&] { PrintBalasan(3, reply(3, -1, c.author)); }), c.expected)
             << c.author;
     }
-    EXPECT_EQ(runWithInput("", [] { PrintIndentasi(0); PrintIndentasi(-2); PrintIndentasi(2); }),
+    EXPECT_EQ(runWithInput("",
+                           [] {
+                               PrintIndentasi(0);
+                               PrintIndentasi(-2);
+                               PrintIndentasi(2);
+                           }),
               "  ");
 }
 

@@ -1,3 +1,5 @@
+#include "shell/commandloop.hpp"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 
 #include "drafts/StackDraf.hpp"
 #include "persistence/load.hpp"
-#include "shell/commandloop.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/inisialisasiperintah.hpp"
 #include "support/test_support.hpp"
@@ -16,7 +17,7 @@
 namespace {
 
 class LoopTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         initializeKeyWords();
@@ -26,7 +27,7 @@ protected:
 
 // A scratch folder removed with everything in it at the end of the case.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         char tmpl[] = "/tmp/ciprik_shell_XXXXXX";
         char* made = mkdtemp(tmpl);
@@ -34,11 +35,12 @@ public:
         path_ = made != nullptr ? made : "";
     }
     ~ScratchFolder() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+        if (!path_.empty())
+            std::system(("rm -rf '" + path_ + "'").c_str());
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -47,7 +49,7 @@ private:
 TEST(CommandTable, FollowsTheKeywordTable) {
     initializeKeyWords();
     const std::set<std::string> withoutLogin = {
-        "MASUK",        "DAFTAR",          "TUTUP_PROGRAM",    "MUAT",  "KELUAR",
+        "MASUK",        "DAFTAR",          "TUTUP_PROGRAM",    "MUAT",   "KELUAR",
         "GANTI_PROFIL", "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "SIMPAN", "LIHAT_PROFIL"};
     for (int slot = 0; slot < KEYWORD_COUNT; slot++) {
         const Command& c = COMMAND_TABLE[slot];

@@ -1,9 +1,10 @@
+#include "shell/inisialisasiperintah.hpp"
+
 #include <string>
 #include <vector>
 
 #include "shell/commandloop.hpp"
 #include "shell/globalvar.hpp"
-#include "shell/inisialisasiperintah.hpp"
 #include "support/test_support.hpp"
 #include "text/wordmachine.hpp"
 
@@ -34,7 +35,8 @@ std::vector<std::string> blueCharacters(const std::string& line) {
         i += BLUE.size();
         size_t end = line.find(RESET, i);
         EXPECT_NE(end, std::string::npos);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         chars.push_back(line.substr(i, end - i));
         i = end + RESET.size();
     }
@@ -43,13 +45,14 @@ std::vector<std::string> blueCharacters(const std::string& line) {
 
 bool isBraille(const std::string& c) {
     // U+2800 to U+28FF: E2 A0 80 to E2 A3 BF.
-    if (c.size() != 3) return false;
+    if (c.size() != 3)
+        return false;
     auto b = [&](int k) { return static_cast<unsigned char>(c[k]); };
     return b(0) == 0xE2 && b(1) >= 0xA0 && b(1) <= 0xA3 && b(2) >= 0x80 && b(2) <= 0xBF;
 }
 
 class KeyWordsTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         initializeKeyWords();
@@ -60,14 +63,38 @@ protected:
 
 TEST_F(KeyWordsTest, SlotsHoldTheKeywordsInOrderThenTheFiller) {
     const char* expected[KEYWORD_COUNT] = {
-        "MASUK", "DAFTAR", "TUTUP_PROGRAM", "MUAT", "KELUAR", "GANTI_PROFIL", "LIHAT_PROFIL",
-        "ATUR_JENIS_AKUN", "UBAH_FOTO_PROFIL", "DAFTAR_TEMAN", "HAPUS_TEMAN", "TAMBAH_TEMAN",
-        "DAFTAR_PERMINTAAN_PERTEMANAN", "SETUJUI_PERTEMANAN", "KICAU", "KICAUAN", "SUKA_KICAUAN",
-        "UBAH_KICAUAN", "BALAS", "BALASAN", "HAPUS_BALASAN", "BUAT_DRAF", "LIHAT_DRAF", "UTAS",
-        "SAMBUNG_UTAS", "HAPUS_UTAS", "CETAK_UTAS", "SIMPAN",
+        "MASUK",
+        "DAFTAR",
+        "TUTUP_PROGRAM",
+        "MUAT",
+        "KELUAR",
+        "GANTI_PROFIL",
+        "LIHAT_PROFIL",
+        "ATUR_JENIS_AKUN",
+        "UBAH_FOTO_PROFIL",
+        "DAFTAR_TEMAN",
+        "HAPUS_TEMAN",
+        "TAMBAH_TEMAN",
+        "DAFTAR_PERMINTAAN_PERTEMANAN",
+        "SETUJUI_PERTEMANAN",
+        "KICAU",
+        "KICAUAN",
+        "SUKA_KICAUAN",
+        "UBAH_KICAUAN",
+        "BALAS",
+        "BALASAN",
+        "HAPUS_BALASAN",
+        "BUAT_DRAF",
+        "LIHAT_DRAF",
+        "UTAS",
+        "SAMBUNG_UTAS",
+        "HAPUS_UTAS",
+        "CETAK_UTAS",
+        "SIMPAN",
     };
     for (int i = 0; i < KEYWORD_COUNT; i++) EXPECT_EQ(S(KeyWords[i]), expected[i]) << "slot " << i;
-    for (int i = KEYWORD_COUNT; i < KEYWORD_SLOTS; i++) EXPECT_EQ(S(KeyWords[i]), "NULL") << "slot " << i;
+    for (int i = KEYWORD_COUNT; i < KEYWORD_SLOTS; i++)
+        EXPECT_EQ(S(KeyWords[i]), "NULL") << "slot " << i;
 }
 
 TEST_F(KeyWordsTest, KeywordTestIsExact) {
@@ -87,9 +114,7 @@ TEST_F(KeyWordsTest, SuggestionIsTheFirstCloseSlot) {
     const Case cases[] = {
         {"KICAUA", "KICAU"},  // as close to KICAUAN, which comes later
         {"NUL", "NULL"},      // the filler is a slot like any other
-        {"BALASA", "BALAS"},
-        {"", nullptr},
-        {"kicau", nullptr},
+        {"BALASA", "BALAS"}, {"", nullptr}, {"kicau", nullptr},
     };
     for (const Case& c : cases) {
         std::string want = "Input tidak dikenali!\n";

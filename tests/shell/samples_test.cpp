@@ -22,7 +22,7 @@ std::string sampleFolder() {
 }
 
 class SampleTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         bool loaded = false;
@@ -42,7 +42,7 @@ TEST_F(SampleTest, DemoUsersAndTheirPasswords) {
         int friends;
     };
     const Demo demos[] = {
-        {"ani", "ani123", 0, 2},  {"budi", "budi123", 0, 2}, {"citra", "citra123", 1, 2},
+        {"ani", "ani123", 0, 2},   {"budi", "budi123", 0, 2}, {"citra", "citra123", 1, 2},
         {"dewi", "dewi123", 0, 0}, {"eko", "eko123", 0, 0},
     };
     ASSERT_EQ(banyakPengguna, 5);

@@ -15,16 +15,19 @@
 #include "users/profil.hpp"
 #include "users/utils.hpp"
 
-const char* const kRahasiaHash = "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
+const char* const kRahasiaHash =
+    "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
 std::string runWithInput(const std::string& input, const std::function<void()>& body) {
     char inPath[] = "/tmp/ciprik_stdin_XXXXXX";
     int inFd = mkstemp(inPath);
-    if (inFd < 0) ADD_FAILURE() << "mkstemp failed";
+    if (inFd < 0)
+        ADD_FAILURE() << "mkstemp failed";
     if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         ADD_FAILURE() << "write of the stdin script failed";
     close(inFd);
-    if (freopen(inPath, "r", stdin) == nullptr) ADD_FAILURE() << "freopen of stdin failed";
+    if (freopen(inPath, "r", stdin) == nullptr)
+        ADD_FAILURE() << "freopen of stdin failed";
     unlink(inPath);
     resetInputEnded();
 
@@ -59,7 +62,9 @@ Word W(const std::string& s) {
     return stringToWord(s.data(), static_cast<int>(s.size() > NMax ? NMax : s.size()));
 }
 
-std::string S(const Word& w) { return std::string(w.chars, static_cast<size_t>(w.length)); }
+std::string S(const Word& w) {
+    return std::string(w.chars, static_cast<size_t>(w.length));
+}
 
 int addTestUser(const std::string& name, int jenisAkun) {
     FotoProfil foto;
@@ -68,8 +73,8 @@ int addTestUser(const std::string& name, int jenisAkun) {
     CreateStackDraf(&draf);
     Word empty;
     empty.length = 0;
-    InsertPengguna(CreatePengguna(W(name), W(kRahasiaHash), empty, empty, empty, jenisAkun, foto,
-                                  draf));
+    InsertPengguna(
+        CreatePengguna(W(name), W(kRahasiaHash), empty, empty, empty, jenisAkun, foto, draf));
     return banyakPengguna - 1;
 }
 
@@ -94,6 +99,10 @@ void prepareEmptyLoadedState() {
     CreateListDinUtas(&lDinUtas, 100);
 }
 
-void StateTest::SetUp() { prepareEmptyLoadedState(); }
+void StateTest::SetUp() {
+    prepareEmptyLoadedState();
+}
 
-void StateTest::TearDown() { releaseGlobalState(); }
+void StateTest::TearDown() {
+    releaseGlobalState();
+}

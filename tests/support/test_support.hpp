@@ -38,7 +38,7 @@ void prepareEmptyLoadedState();
 // Releases the whole state before and after every case, and starts each case from the state of
 // a freshly loaded empty folder.
 class StateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };

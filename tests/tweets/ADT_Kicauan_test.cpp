@@ -80,8 +80,8 @@ TEST(Kicauan, PrintKicauanMatchesThePrintfFormats) {
         char expected[1024];
         snprintf(expected, sizeof expected,
                  "\n| ID = %d\n| ani\n| %02d/%02d/%d %02d:%02d:%02d\n| %s\n| Disukai: %d", c.id,
-                 c.day, c.month, c.year, c.hour, c.minute, c.second,
-                 std::string(NMax, 'x').c_str(), c.likes);
+                 c.day, c.month, c.year, c.hour, c.minute, c.second, std::string(NMax, 'x').c_str(),
+                 c.likes);
         EXPECT_EQ(runWithInput("", [&] { PrintKicauan(c.id, k); }), expected) << c.id;
     }
 }

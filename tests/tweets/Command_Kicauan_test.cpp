@@ -1,12 +1,13 @@
 // KICAU, KICAUAN, SUKA_KICAUAN and UBAH_KICAUAN: every message compared exactly, checks in
 // their order.
+#include "tweets/Command_Kicauan.hpp"
+
 #include <climits>
 #include <string>
 
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/wordmachine.hpp"
-#include "tweets/Command_Kicauan.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string tweetBlock(int id, const std::string& author, const std::string& tex
 // alice (public) and bob (private) are friends; carol (public) and dave (private) have no
 // friends.
 class KicauanCommandTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         addTestUser("alice", 0);
@@ -160,9 +161,9 @@ TEST_F(KicauanCommandTest, SukaKicauan) {
 TEST_F(KicauanCommandTest, SukaKicauanStaysAtTheLimit) {
     addTweet("carol", "c");
     tweet(1).likes = INT_MAX;
-    EXPECT_EQ(run("alice", "", [] { SUKA_KICAUAN(1); }),
-              "\nSelamat! kicauan telah disukai!\nDetil kicauan:" +
-                  tweetBlock(1, "carol", "c", INT_MAX));
+    EXPECT_EQ(
+        run("alice", "", [] { SUKA_KICAUAN(1); }),
+        "\nSelamat! kicauan telah disukai!\nDetil kicauan:" + tweetBlock(1, "carol", "c", INT_MAX));
     EXPECT_EQ(tweet(1).likes, INT_MAX);
 }
 
@@ -196,10 +197,11 @@ TEST_F(KicauanCommandTest, UbahKicauanRefusals) {
     };
     for (const Case& c : cases) {
         Word rest;
-        EXPECT_EQ(run("alice", "baru;", [&] {
-                      UBAH_KICAUAN(c.id);
-                      rest = readAnswerSentence();
-                  }),
+        EXPECT_EQ(run("alice", "baru;",
+                      [&] {
+                          UBAH_KICAUAN(c.id);
+                          rest = readAnswerSentence();
+                      }),
                   c.expected)
             << c.what;
         EXPECT_EQ(S(rest), c.rest) << c.what;
