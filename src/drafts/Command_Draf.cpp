@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/ADT_Kicauan.hpp"
 #include "tweets/listdinkicauan.hpp"

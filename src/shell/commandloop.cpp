@@ -8,6 +8,7 @@
 #include "persistence/load.hpp"
 #include "replies/Command_Balasan.hpp"
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "threads/Command_Utas.hpp"

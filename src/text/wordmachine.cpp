@@ -79,23 +79,3 @@ bool IsAllBlank(Word w) {
     }
     return true;
 }
-
-Word readAnswerSentence(bool fromEmpty) {
-    if (fromEmpty)
-        currentWord.length = 0;
-    STARTKalimat();
-    // What did not fit must not reach the next read, where it would be taken as a command.
-    if (!EndWord && currentWord.length == NMax && currentChar != MARK)
-        dropRestOfInput();
-    return currentWord;
-}
-
-Word readAnswerWord() {
-    currentWord.length = 0;
-    STARTWORD();
-    return currentWord;
-}
-
-void dropRestOfInput() {
-    while (!EOP) ADV();
-}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "threads/listdinutas.hpp"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 

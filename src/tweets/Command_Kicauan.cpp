@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/utils.hpp"
 

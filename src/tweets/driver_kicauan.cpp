@@ -1,6 +1,7 @@
 // driver_kicauan: exercises the tweet list and prints its state after each operation.
 #include <cstdio>
 
+#include "text/answers.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 #include "tweets/ADT_Kicauan.hpp"

@@ -10,6 +10,7 @@
 
 #include "friends/graf_teman.hpp"
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "users/profil.hpp"

@@ -4,6 +4,7 @@
 
 #include "friends/graf_teman.hpp"
 #include "shell/globalvar.hpp"
+#include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
 #include "text/wordoperations.hpp"

@@ -29,32 +29,6 @@ bool isBerteman(Word namaA, Word namaB) {
     return isTeman(&dataTeman, *a, *b);
 }
 
-static bool isText(const Word& w, const char* s) {
-    int i = 0;
-    while (s[i] != '\0') {
-        if (i >= w.length || w.chars[i] != s[i])
-            return false;
-        i++;
-    }
-    return i == w.length;
-}
-
-JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
-                            const std::function<void()>& askAgain) {
-    for (;;) {
-        Word answer = mode == BACA_KATA ? readAnswerWord() : readAnswerSentence();
-        if (isText(answer, "YA"))
-            return JAWAB_YA;
-        if (isText(answer, "TIDAK"))
-            return JAWAB_TIDAK;
-        if (isInputEnded())
-            return JAWAB_BERAKHIR;
-        fputs(retryText, stdout);
-        if (askAgain)
-            askAgain();
-    }
-}
-
 bool isTertutupBagiPengguna(Word author) {
     Pengguna* p = getPengguna(author);
     if (p == nullptr || p->jenisAkun != 1)

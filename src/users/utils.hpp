@@ -2,8 +2,6 @@
 // YA/TIDAK question that several dialogues share.
 #pragma once
 
-#include <functional>
-
 #include "users/pengguna.hpp"
 
 int getIdPengguna(Word nama);      // -1 when no registered user has that name
@@ -14,12 +12,3 @@ bool isBerteman(Word namaA, Word namaB);
 // user when author's account is private and the two are not friends. An author outside the user
 // table (only a damaged file holds one) counts as a stranger with a public account.
 bool isTertutupBagiPengguna(Word author);
-
-enum JawabanYaTidak { JAWAB_YA, JAWAB_TIDAK, JAWAB_BERAKHIR };
-enum ModeBaca { BACA_KALIMAT, BACA_KATA };
-
-// Reads YA or TIDAK (exact, case-sensitive) in the given read mode; the caller has printed the
-// question. Any other answer prints retryText as it stands, then calls askAgain (when given) and
-// reads again. Gives JAWAB_BERAKHIR once standard input has ended without a YA or TIDAK.
-JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
-                            const std::function<void()>& askAgain = {});

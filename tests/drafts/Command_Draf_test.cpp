@@ -5,6 +5,7 @@
 
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
+#include "text/answers.hpp"
 
 namespace {
 

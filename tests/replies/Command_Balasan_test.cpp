@@ -9,6 +9,7 @@
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
+#include "text/answers.hpp"
 #include "text/wordmachine.hpp"
 
 namespace {

@@ -58,6 +58,13 @@ std::string maskDates(const std::string& text) {
     return std::regex_replace(text, stamp, "DD/MM/YYYY HH:MM:SS");
 }
 
+void resetScanner() {
+    currentWord.length = 0;
+    currentChar = '\0';
+    EOP = false;
+    EndWord = false;
+}
+
 Word W(const std::string& s) {
     return stringToWord(s.data(), static_cast<int>(s.size() > NMax ? NMax : s.size()));
 }

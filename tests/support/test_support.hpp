@@ -16,6 +16,9 @@ std::string runWithInput(const std::string& input, const std::function<void()>& 
 // Replaces every date-time text DD/MM/YYYY HH:MM:SS with that literal mask.
 std::string maskDates(const std::string& text);
 
+// Empties the console scanner's word and character and clears its end flags.
+void resetScanner();
+
 // A Word from a C++ string (cut at 280 characters).
 Word W(const std::string& s);
 std::string S(const Word& w);

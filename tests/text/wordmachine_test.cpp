@@ -34,13 +34,6 @@ void perform(Read r) {
     }
 }
 
-void resetScanner() {
-    currentWord.length = 0;
-    currentChar = '\0';
-    EOP = false;
-    EndWord = false;
-}
-
 // Runs the reads one after the other on one stdin and checks what each leaves behind.
 void expectSteps(const std::string& input, const std::vector<Step>& steps) {
     resetScanner();
@@ -164,71 +157,6 @@ TEST(Scanner, ResetInputEndedReadsAgain) {
         EXPECT_TRUE(isInputEnded());
         resetInputEnded();
         EXPECT_FALSE(isInputEnded());
-    });
-}
-
-TEST(ReadAnswer, StartsFromTheEmptyWord) {
-    resetScanner();
-    runWithInput("lama;\n;\n;\n;", [] {
-        EXPECT_EQ(S(readAnswerSentence()), "lama");
-        EXPECT_EQ(S(readAnswerSentence()), "");
-        currentWord = W("sebelumnya");
-        EXPECT_EQ(S(readAnswerWord()), "");
-        currentWord = W("sebelumnya");
-        EXPECT_EQ(S(readAnswerSentence(false)), "sebelumnya");
-    });
-}
-
-TEST(ReadAnswer, OverLongSentenceDropsTheRestOfItsInput) {
-    struct Case {
-        std::string answer;
-        std::string kept;
-    };
-    const std::string x280(280, 'x');
-    const std::vector<Case> cases = {
-        {x280, x280},
-        {x280 + "\n", x280},
-        {x280 + "y", x280},
-        {x280 + "BALAS 1 2", x280},
-        {x280 + " KELUAR\nlagi", x280},
-    };
-    for (const Case& c : cases) {
-        resetScanner();
-        runWithInput(c.answer + ";\nNEXT;", [&] {
-            EXPECT_EQ(S(readAnswerSentence()), c.kept);
-            EXPECT_EQ(S(readAnswerWord()), "NEXT") << "after " << c.answer.size() << " chars";
-        });
-    }
-}
-
-TEST(ReadAnswer, OverLongSentenceAtTheEndOfInput) {
-    resetScanner();
-    runWithInput(std::string(400, 'p'), [] {
-        EXPECT_EQ(S(readAnswerSentence()), std::string(280, 'p'));
-        EXPECT_TRUE(isInputEnded());
-        EXPECT_EQ(S(readAnswerSentence()), "");
-    });
-}
-
-TEST(ReadAnswer, WordLeavesTheRestInTheStream) {
-    resetScanner();
-    runWithInput("  SUKA_KICAUAN 3 ;\nberikut;", [] {
-        EXPECT_EQ(S(readAnswerWord()), "SUKA_KICAUAN");
-        EXPECT_EQ(currentChar, ' ');
-        ADVWORD();
-        EXPECT_EQ(S(currentWord), "3");
-        dropRestOfInput();
-        EXPECT_EQ(currentChar, ';');
-        EXPECT_EQ(S(readAnswerSentence()), "berikut");
-    });
-}
-
-TEST(ReadAnswer, DropRestOfInputStopsAtItsMark) {
-    resetScanner();
-    runWithInput("a b c; d;", [] {
-        STARTWORD();
-        dropRestOfInput();
-        EXPECT_EQ(S(readAnswerSentence()), " d");
     });
 }
 

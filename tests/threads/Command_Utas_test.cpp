@@ -6,6 +6,7 @@
 
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
+#include "text/answers.hpp"
 #include "threads/listdinutas.hpp"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
+#include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 

@@ -77,22 +77,4 @@ TEST_F(UtilsTest, StaticListOperations) {
     EXPECT_EQ(S(l->contents[19].nama), "u19");
 }
 
-TEST_F(UtilsTest, YaTidakQuestionByWordLeavesTheRestInTheStream) {
-    JawabanYaTidak got = JAWAB_BERAKHIR;
-    std::string out = runWithInput("ya;\nYA lagi;\n", [&] {
-        got = tanyaYaTidak(BACA_KATA, "ulang\n", [] { printf("tanya? "); });
-    });
-    EXPECT_EQ(got, JAWAB_YA);
-    EXPECT_EQ(out, "ulang\ntanya? ");
-
-    out = runWithInput("TIDAK;", [&] { got = tanyaYaTidak(BACA_KALIMAT, "ulang\n"); });
-    EXPECT_EQ(got, JAWAB_TIDAK);
-    EXPECT_EQ(out, "");
-
-    // As a sentence, "YA lagi" is not YA.
-    out = runWithInput("YA lagi;", [&] { got = tanyaYaTidak(BACA_KALIMAT, "ulang\n"); });
-    EXPECT_EQ(got, JAWAB_BERAKHIR);
-    EXPECT_EQ(out, "ulang\n");
-}
-
 }  // namespace
