@@ -2,7 +2,7 @@
 // priority first, equal priorities in arrival order.
 #pragma once
 
-#include "users/pengguna.hpp"
+#include "users/liststatikpengguna.hpp"
 
 constexpr int FRIEND_REQ_CAP = 20;
 

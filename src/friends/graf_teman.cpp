@@ -6,7 +6,7 @@
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
-#include "users/utils.hpp"
+#include "users/liststatikpengguna.hpp"
 
 constexpr int MAX_VERTEX = 20;
 

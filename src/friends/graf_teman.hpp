@@ -5,7 +5,7 @@
 
 #include "friends/FriendRequest.hpp"
 #include "friends/matrix.hpp"
-#include "users/pengguna.hpp"
+#include "users/liststatikpengguna.hpp"
 
 constexpr int MAX_EDGE = 400;
 

@@ -13,9 +13,9 @@
 #include "text/wordoperations.hpp"
 #include "threads/Command_Utas.hpp"
 #include "tweets/Command_Kicauan.hpp"
+#include "users/liststatikpengguna.hpp"
 #include "users/pengguna.hpp"
 #include "users/profil.hpp"
-#include "users/utils.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "threads/utas.hpp"
-#include "users/pengguna.hpp"
+#include "users/liststatikpengguna.hpp"
 
 constexpr int UTAS_GROWTH = 100;
 

@@ -6,6 +6,7 @@
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
+#include "users/liststatikpengguna.hpp"
 #include "users/utils.hpp"
 
 namespace {

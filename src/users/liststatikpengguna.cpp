@@ -1,5 +1,22 @@
 #include "users/liststatikpengguna.hpp"
 
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+
+Pengguna CreatePengguna(Word nama, Word kataSandi, Word bio, Word noHP, Word weton, int jenisAkun,
+                        const FotoProfil& fotoProfil, StackDraf draf) {
+    Pengguna p;
+    p.nama = nama;
+    p.kataSandi = kataSandi;
+    p.bio = bio;
+    p.noHP = noHP;
+    p.weton = weton;
+    p.jenisAkun = jenisAkun;
+    p.fotoProfil = fotoProfil;
+    p.draf = draf;
+    return p;
+}
+
 void CreateListStatik(ListStatik* l) {
     l->nEff = 0;
 }
@@ -17,4 +34,18 @@ void insertLast(ListStatik* l, const Pengguna& p) {
         return;
     l->contents[l->nEff] = p;
     l->nEff++;
+}
+
+int getIdPengguna(Word nama) {
+    int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
+    for (int id = 0; id < n; id++) {
+        if (isSameWord(dataPengguna.contents[id].nama, nama))
+            return id;
+    }
+    return -1;
+}
+
+Pengguna* getPengguna(Word nama) {
+    int id = getIdPengguna(nama);
+    return id < 0 ? nullptr : &dataPengguna.contents[id];
 }

@@ -14,21 +14,6 @@
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "users/profil.hpp"
-#include "users/utils.hpp"
-
-Pengguna CreatePengguna(Word nama, Word kataSandi, Word bio, Word noHP, Word weton, int jenisAkun,
-                        const FotoProfil& fotoProfil, StackDraf draf) {
-    Pengguna p;
-    p.nama = nama;
-    p.kataSandi = kataSandi;
-    p.bio = bio;
-    p.noHP = noHP;
-    p.weton = weton;
-    p.jenisAkun = jenisAkun;
-    p.fotoProfil = fotoProfil;
-    p.draf = draf;
-    return p;
-}
 
 void InsertPengguna(const Pengguna& p) {
     // The callers keep below 20 users; the bound only protects the table from a wrong caller.
@@ -305,39 +290,4 @@ void Keluar() {
     }
     puts("Anda berhasil logout. Sampai jumpa di pertemuan berikutnya!");
     isLoggedIn = false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Weton
-
-static bool matchesWeton(const Word& w, const char* name) {
-    for (int i = 0; i < w.length; i++) {
-        if (w.chars[i] != name[i] && w.chars[i] != name[i] - 32)
-            return false;
-    }
-    return true;
-}
-
-bool cekWeton(Word* hasil, Word w) {
-    const char* name = nullptr;
-    if (w.length == 6 && (w.chars[0] == 'p' || w.chars[0] == 'P')) {
-        name = "pahing";
-    } else if (w.length == 6 && (w.chars[0] == 'k' || w.chars[0] == 'K')) {
-        name = "kliwon";
-    } else if (w.length == 4 && (w.chars[0] == 'w' || w.chars[0] == 'W')) {
-        name = "wage";
-    } else if (w.length == 4 && (w.chars[0] == 'l' || w.chars[0] == 'L')) {
-        name = "legi";
-    } else if (w.length == 3) {
-        name = "pon";
-    } else if (w.length == 0) {
-        hasil->length = 0;
-        return true;
-    } else {
-        return false;
-    }
-    if (!matchesWeton(w, name))
-        return false;
-    *hasil = stringToWord(name, w.length);
-    return true;
 }

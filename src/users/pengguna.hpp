@@ -1,38 +1,14 @@
-// Pengguna: one registered user, and the account handlers (register, log in, log out), the
-// password hashing behind them, and the weton check.
+// Accounts: registering a user (into the table and the friend graph), the handlers that
+// register, log in and log out, and the password hashing behind them.
 #pragma once
 
-#include "drafts/StackDraf.hpp"
-#include "text/wordmachine.hpp"
+#include "users/liststatikpengguna.hpp"
 
-constexpr int PROFIL_ROWS = 5;
-constexpr int PROFIL_COLS = 10;
-
-// 5 x 5 coloured characters: even columns hold a colour letter, odd ones the character drawn.
-struct FotoProfil {
-    Word contents[PROFIL_ROWS][PROFIL_COLS];
-};
-
-struct Pengguna {
-    Word nama;
-    Word kataSandi;  // stored form: a yescrypt hash line, never the password itself
-    Word bio;
-    Word noHP;
-    Word weton;
-    int jenisAkun;  // 0 public, 1 private
-    FotoProfil fotoProfil;
-    StackDraf draf;
-};
-
-Pengguna CreatePengguna(Word nama, Word kataSandi, Word bio, Word noHP, Word weton, int jenisAkun,
-                        const FotoProfil& fotoProfil, StackDraf draf);
 void InsertPengguna(const Pengguna& p);
 
 void Daftar();
 void Masuk();
 void Keluar();
-
-bool cekWeton(Word* hasil, Word w);
 
 // Passwords. hashPassword makes the stored form of a typed password with a new random salt;
 // checkPassword hashes a typed password with the stored setting and compares in constant time.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "friends/graf_teman.hpp"
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
@@ -11,6 +10,38 @@
 #include "users/utils.hpp"
 
 constexpr int BIO_MAX = 135;
+
+static bool matchesWeton(const Word& w, const char* name) {
+    for (int i = 0; i < w.length; i++) {
+        if (w.chars[i] != name[i] && w.chars[i] != name[i] - 32)
+            return false;
+    }
+    return true;
+}
+
+bool cekWeton(Word* hasil, Word w) {
+    const char* name = nullptr;
+    if (w.length == 6 && (w.chars[0] == 'p' || w.chars[0] == 'P')) {
+        name = "pahing";
+    } else if (w.length == 6 && (w.chars[0] == 'k' || w.chars[0] == 'K')) {
+        name = "kliwon";
+    } else if (w.length == 4 && (w.chars[0] == 'w' || w.chars[0] == 'W')) {
+        name = "wage";
+    } else if (w.length == 4 && (w.chars[0] == 'l' || w.chars[0] == 'L')) {
+        name = "legi";
+    } else if (w.length == 3) {
+        name = "pon";
+    } else if (w.length == 0) {
+        hasil->length = 0;
+        return true;
+    } else {
+        return false;
+    }
+    if (!matchesWeton(w, name))
+        return false;
+    *hasil = stringToWord(name, w.length);
+    return true;
+}
 
 void createProfilDefault(FotoProfil* out) {
     Word warna = stringToWord("R", 1);

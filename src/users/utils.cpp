@@ -1,25 +1,7 @@
 #include "users/utils.hpp"
 
-#include <cstdio>
-
 #include "friends/graf_teman.hpp"
 #include "shell/globalvar.hpp"
-#include "text/charmachine.hpp"
-#include "text/wordoperations.hpp"
-
-int getIdPengguna(Word nama) {
-    int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
-    for (int id = 0; id < n; id++) {
-        if (isSameWord(dataPengguna.contents[id].nama, nama))
-            return id;
-    }
-    return -1;
-}
-
-Pengguna* getPengguna(Word nama) {
-    int id = getIdPengguna(nama);
-    return id < 0 ? nullptr : &dataPengguna.contents[id];
-}
 
 bool isBerteman(Word namaA, Word namaB) {
     Pengguna* a = getPengguna(namaA);

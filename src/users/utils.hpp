@@ -1,11 +1,9 @@
-// Lookups by name over the user table, the friendship test behind every privacy rule, and the
-// YA/TIDAK question that several dialogues share.
+// Who may see a user's content: the friendship test by name and the privacy rule built on it.
+// It stands above the user table and the friend graph, and every content command asks it.
 #pragma once
 
-#include "users/pengguna.hpp"
+#include "users/liststatikpengguna.hpp"
 
-int getIdPengguna(Word nama);      // -1 when no registered user has that name
-Pengguna* getPengguna(Word nama);  // null when no registered user has that name
 // Symmetric; every user is his own friend; false when either name is not a registered user.
 bool isBerteman(Word namaA, Word namaB);
 // The privacy rule of tweets, replies and threads: content by author is closed to the logged-in

@@ -249,4 +249,28 @@ TEST_F(ProfilTest, LihatProfilRespectsPrivateAccounts) {
     }
 }
 
+TEST(CekWeton, AcceptsTheFiveNamesInAnyCaseAndTheEmptyWord) {
+    struct Case {
+        const char* input;
+        bool valid;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"pahing", true, "pahing"}, {"PaHiNg", true, "pahing"},
+        {"PAHING", true, "pahing"}, {"pahinG", true, "pahing"},
+        {"KLIWON", true, "kliwon"}, {"Wage", true, "wage"},
+        {"legi", true, "legi"},     {"Pon", true, "pon"},
+        {"PON", true, "pon"},       {"", true, ""},
+        {"pahinx", false, ""},      {"pahin", false, ""},
+        {"kliwo", false, ""},       {"pan", false, ""},
+        {"wagee", false, ""},       {"xage", false, ""},
+        {"legj", false, ""},        {"Pahing ", false, ""},
+    };
+    for (const Case& c : cases) {
+        Word hasil = W("lama");
+        EXPECT_EQ(cekWeton(&hasil, W(c.input)), c.valid) << c.input;
+        EXPECT_EQ(S(hasil), c.valid ? c.normal : "lama") << c.input;
+    }
+}
+
 }  // namespace
