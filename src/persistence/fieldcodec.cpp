@@ -1,6 +1,5 @@
 #include "persistence/fieldcodec.hpp"
 
-#include <climits>
 #include <cstring>
 
 int encodeText(const Word& w, char* out) {
@@ -55,67 +54,6 @@ bool decodeText(const char* s, int n, Word* out) {
     }
     out->length = k;
     return true;
-}
-
-bool parseInteger(const char* s, int n, int* out) {
-    int i = 0;
-    bool negative = false;
-    if (i < n && s[i] == '-') {
-        negative = true;
-        i++;
-    }
-    if (i == n)
-        return false;
-    // Accumulated as a negative number, whose range is the larger one.
-    long long value = 0;
-    for (; i < n; i++) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        value = value * 10 - (s[i] - '0');
-        if (value < INT_MIN)
-            return false;
-    }
-    if (!negative) {
-        value = -value;
-        if (value > INT_MAX)
-            return false;
-    }
-    *out = static_cast<int>(value);
-    return true;
-}
-
-bool parseIntegerRow(const char* s, int n, int* out, int count) {
-    int start = 0;
-    for (int k = 0; k < count; k++) {
-        int end = start;
-        while (end < n && s[end] != ' ') end++;
-        if (!parseInteger(s + start, end - start, &out[k]))
-            return false;
-        if (k + 1 < count) {
-            if (end == n)
-                return false;
-            start = end + 1;
-        } else if (end != n) {
-            return false;
-        }
-    }
-    return count > 0 || n == 0;
-}
-
-int formatInteger(int v, char* out) {
-    char digits[12];
-    int k = 0;
-    // Worked on as a negative number so that INT_MIN has a magnitude too.
-    long long m = v < 0 ? v : -static_cast<long long>(v);
-    do {
-        digits[k++] = static_cast<char>('0' - m % 10);
-        m /= 10;
-    } while (m != 0);
-    int len = 0;
-    if (v < 0)
-        out[len++] = '-';
-    while (k > 0) out[len++] = digits[--k];
-    return len;
 }
 
 namespace {

@@ -1,8 +1,9 @@
-// The fields of a configuration file line: texts with their escapes, whole numbers and the
-// 19-character date-time text DD/MM/YYYY HH:MM:SS. Parsers are strict and never read past the
-// length they are given.
+// The fields of a configuration file line: texts with their escapes, whole numbers (their parser
+// and writer are text/number's) and the 19-character date-time text DD/MM/YYYY HH:MM:SS.
+// Parsers are strict and never read past the length they are given.
 #pragma once
 
+#include "text/number.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 
@@ -16,13 +17,6 @@ int encodeText(const Word& w, char* out);
 // Turns \n, \r and \\ back into a line feed, a carriage return and a backslash; any other
 // backslash stays. False when the decoded text would pass 280 characters.
 bool decodeText(const char* s, int n, Word* out);
-
-// An optional '-' and one or more decimal digits, nothing else, within the range of int.
-bool parseInteger(const char* s, int n, int* out);
-// Exactly `count` whole numbers separated by single blanks (a matrix line).
-bool parseIntegerRow(const char* s, int n, int* out, int count);
-// Writes v in decimal; returns the number of characters (at most 11).
-int formatInteger(int v, char* out);
 
 // The 19-character form with every field in range: day 1 to GetMaxDay, month 1 to 12, any
 // four-digit year, hour 0 to 23, minute and second 0 to 59.

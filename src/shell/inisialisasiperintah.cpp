@@ -1,49 +1,17 @@
 #include "shell/inisialisasiperintah.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
+#include "shell/sessionload.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
 #include "text/wordoperations.hpp"
 #include "text/wordsimilarity.hpp"
 
 namespace {
-
-// The order is the keyword table's slot order; the command table of the loop follows it too.
-constexpr const char* KEYWORD_TEXTS[KEYWORD_COUNT] = {
-    "MASUK",
-    "DAFTAR",
-    "TUTUP_PROGRAM",
-    "MUAT",
-    "KELUAR",
-    "GANTI_PROFIL",
-    "LIHAT_PROFIL",
-    "ATUR_JENIS_AKUN",
-    "UBAH_FOTO_PROFIL",
-    "DAFTAR_TEMAN",
-    "HAPUS_TEMAN",
-    "TAMBAH_TEMAN",
-    "DAFTAR_PERMINTAAN_PERTEMANAN",
-    "SETUJUI_PERTEMANAN",
-    "KICAU",
-    "KICAUAN",
-    "SUKA_KICAUAN",
-    "UBAH_KICAUAN",
-    "BALAS",
-    "BALASAN",
-    "HAPUS_BALASAN",
-    "BUAT_DRAF",
-    "LIHAT_DRAF",
-    "UTAS",
-    "SAMBUNG_UTAS",
-    "HAPUS_UTAS",
-    "CETAK_UTAS",
-    "SIMPAN",
-};
 
 constexpr const char* FILLER_TEXT = "NULL";
 constexpr int SUGGESTION_DISTANCE = 2;
@@ -77,8 +45,10 @@ bool isContinuationByte(char c) {
 
 void initializeKeyWords() {
     for (Word& slot : KeyWords) slot = stringToWord(FILLER_TEXT, 4);
-    for (int i = 0; i < KEYWORD_COUNT; i++)
-        KeyWords[i] = stringToWord(KEYWORD_TEXTS[i], static_cast<int>(strlen(KEYWORD_TEXTS[i])));
+    for (int i = 0; i < KEYWORD_COUNT; i++) {
+        const char* keyword = COMMAND_TABLE[i].keyword;
+        KeyWords[i] = stringToWord(keyword, static_cast<int>(strlen(keyword)));
+    }
 }
 
 void bacaInput(Word* command) {
@@ -146,13 +116,6 @@ void displayCiprik() {
     puts("\n\nSelamat datang di CipRik.");
     printf("Aplikasi untuk studi kualitatif mengenai perilaku manusia dengan menggunakan metode");
     puts(" pengambilan data berupa) Focused Group Discussion kedua di zamannya.");
-}
-
-bool isFolderExists(const Word& folder) {
-    char* path = wordToString(folder);
-    bool exists = path != nullptr && isDirectoryExists(path) == 1;
-    free(path);
-    return exists;
 }
 
 bool inputConfigFile() {

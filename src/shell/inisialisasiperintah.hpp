@@ -2,11 +2,12 @@
 // the logo and banner, and the prompt for the configuration folder.
 #pragma once
 
+#include "shell/commandtable.hpp"
 #include "text/wordmachine.hpp"
 
 constexpr int KEYWORD_SLOTS = 100;
-constexpr int KEYWORD_COUNT = 28;
 
+// Every slot the filler NULL, then the keywords of the command table in its order.
 void initializeKeyWords();
 void bacaInput(Word* command);
 bool isAKeyWord(Word w);
@@ -15,8 +16,6 @@ void clearFirstCharacter(Word* w);
 void displayWordBlue(Word w);
 void displayLogoCiprik();
 void displayCiprik();
-// True when the folder names an existing directory.
-bool isFolderExists(const Word& folder);
 // Asks for a configuration folder until one has been loaded (true); a missing folder and a folder
 // the load refuses are asked again. False when standard input ends first.
 bool inputConfigFile();

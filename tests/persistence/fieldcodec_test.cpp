@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "support/test_support.hpp"
@@ -85,57 +84,6 @@ TEST(FieldCodec, DecodedTextIsBoundTo280Characters) {
     EXPECT_EQ(back, full);
     EXPECT_FALSE(decoded(std::string(281, 'a'), &back));
     EXPECT_FALSE(decoded(file + "\\n", &back));
-}
-
-TEST(FieldCodec, IntegersAreStrict) {
-    struct Case {
-        std::string text;
-        bool ok;
-        int value;
-    } cases[] = {
-        {"0", true, 0},
-        {"123", true, 123},
-        {"-45", true, -45},
-        {"007", true, 7},
-        {"2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
-        {"99999999999999999999", false, 0},
-        {"", false, 0},
-        {"-", false, 0},
-        {"+1", false, 0},
-        {" 1", false, 0},
-        {"1 ", false, 0},
-        {"1a", false, 0},
-        {"--1", false, 0},
-    };
-    for (const Case& c : cases) {
-        int v = -7;
-        EXPECT_EQ(parseInteger(c.text.data(), static_cast<int>(c.text.size()), &v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.text;
-            char buf[12];
-            int n = formatInteger(v, buf);
-            std::string back(buf, static_cast<size_t>(n));
-            if (c.text[0] != '0' || c.text == "0") {
-                EXPECT_EQ(back, c.text);
-            }
-        }
-    }
-}
-
-TEST(FieldCodec, MatrixRowsHoldExactlyTheirCount) {
-    int row[3];
-    std::string ok = "10 11 3";
-    ASSERT_TRUE(parseIntegerRow(ok.data(), static_cast<int>(ok.size()), row, 3));
-    EXPECT_EQ(row[0], 10);
-    EXPECT_EQ(row[1], 11);
-    EXPECT_EQ(row[2], 3);
-    for (std::string bad :
-         {"10 11", "10 11 3 4", "10  11 3", "10 11 3 ", " 10 11 3", "10 x 3", ""}) {
-        EXPECT_FALSE(parseIntegerRow(bad.data(), static_cast<int>(bad.size()), row, 3)) << bad;
-    }
 }
 
 TEST(FieldCodec, DatetimeTextsAreCheckedFieldByField) {

@@ -71,41 +71,6 @@ TEST(CommandTable, FollowsTheKeywordTable) {
     EXPECT_EQ(findCommand(W("balas")), -1);
 }
 
-TEST(ParseNumberWord, AcceptsOnlyIntegersThatFit) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int value;
-    };
-    const Case cases[] = {
-        {"0", true, 0},
-        {"42", true, 42},
-        {"-1", true, -1},
-        {"007", true, 7},
-        {"-0", true, 0},
-        {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
-        {"99999999999999999999", false, 0},
-        {"", false, 0},
-        {"-", false, 0},
-        {"--1", false, 0},
-        {"+1", false, 0},
-        {"1a", false, 0},
-        {"a1", false, 0},
-        {"1-", false, 0},
-        {"3\n", false, 0},
-    };
-    for (const Case& c : cases) {
-        int value = 12345;
-        EXPECT_EQ(parseNumberWord(W(c.text), &value), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.text;
-        }
-    }
-}
-
 TEST_F(LoopTest, EndOfInputEndsTheLoopAfterThePrompt) {
     EXPECT_EQ(run(""), ">>> ");
     EXPECT_EQ(run("  \n "), ">>> ");

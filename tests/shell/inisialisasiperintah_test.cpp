@@ -1,5 +1,6 @@
 #include "shell/inisialisasiperintah.hpp"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ class KeyWordsTest : public StateTest {
 }  // namespace
 
 TEST_F(KeyWordsTest, SlotsHoldTheKeywordsInOrderThenTheFiller) {
-    const char* expected[KEYWORD_COUNT] = {
+    // The 28 keywords of the system come first, in this order; a later command follows them.
+    const char* expected[] = {
         "MASUK",
         "DAFTAR",
         "TUTUP_PROGRAM",
@@ -92,7 +94,9 @@ TEST_F(KeyWordsTest, SlotsHoldTheKeywordsInOrderThenTheFiller) {
         "CETAK_UTAS",
         "SIMPAN",
     };
-    for (int i = 0; i < KEYWORD_COUNT; i++) EXPECT_EQ(S(KeyWords[i]), expected[i]) << "slot " << i;
+    ASSERT_LE(std::size(expected), static_cast<size_t>(KEYWORD_COUNT));
+    for (size_t i = 0; i < std::size(expected); i++)
+        EXPECT_EQ(S(KeyWords[i]), expected[i]) << "slot " << i;
     for (int i = KEYWORD_COUNT; i < KEYWORD_SLOTS; i++)
         EXPECT_EQ(S(KeyWords[i]), "NULL") << "slot " << i;
 }

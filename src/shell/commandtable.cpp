@@ -1,0 +1,78 @@
+#include "shell/commandtable.hpp"
+
+#include <iterator>
+
+#include "drafts/Command_Draf.hpp"
+#include "friends/graf_teman.hpp"
+#include "persistence/load.hpp"
+#include "replies/Command_Balasan.hpp"
+#include "shell/globalvar.hpp"
+#include "shell/sessionload.hpp"
+#include "threads/Command_Utas.hpp"
+#include "tweets/Command_Kicauan.hpp"
+#include "users/liststatikpengguna.hpp"
+#include "users/pengguna.hpp"
+#include "users/profil.hpp"
+
+namespace {
+
+void drafCommand(void (*handler)(StackDraf*, Word)) {
+    int id = getIdPengguna(currentPengguna.nama);
+    if (id < 0)
+        return;
+    handler(&dataPengguna.contents[id].draf, currentPengguna.nama);
+    // The copy of the logged-in record must not keep pointing at a draft node just popped.
+    currentPengguna.draf = dataPengguna.contents[id].draf;
+}
+
+}  // namespace
+
+const Command COMMAND_TABLE[] = {
+    {"MASUK", ArgKind::None, false, nullptr, [](const CommandArgs&) { Masuk(); }},
+    {"DAFTAR", ArgKind::None, false, nullptr, [](const CommandArgs&) { Daftar(); }},
+    {"TUTUP_PROGRAM", ArgKind::None, false, nullptr, nullptr},
+    {"MUAT", ArgKind::Folder, false, "MUAT <folder>;",
+     [](const CommandArgs& a) { loadFolderInSession(a.text); }},
+    {"KELUAR", ArgKind::None, false, nullptr, [](const CommandArgs&) { Keluar(); }},
+    {"GANTI_PROFIL", ArgKind::None, false, nullptr, [](const CommandArgs&) { Ganti_Profil(); }},
+    {"LIHAT_PROFIL", ArgKind::Name, false, "LIHAT_PROFIL <nama pengguna>;",
+     [](const CommandArgs& a) { Lihat_Profil(a.text); }},
+    {"ATUR_JENIS_AKUN", ArgKind::None, false, nullptr,
+     [](const CommandArgs&) { Atur_Jenis_Akun(); }},
+    {"UBAH_FOTO_PROFIL", ArgKind::None, false, nullptr,
+     [](const CommandArgs&) { Ubah_Foto_Profil(); }},
+    {"DAFTAR_TEMAN", ArgKind::None, true, nullptr, [](const CommandArgs&) { DAFTAR_TEMAN(); }},
+    {"HAPUS_TEMAN", ArgKind::None, true, nullptr, [](const CommandArgs&) { HAPUS_TEMAN(); }},
+    {"TAMBAH_TEMAN", ArgKind::None, true, nullptr, [](const CommandArgs&) { TAMBAH_TEMAN(); }},
+    {"DAFTAR_PERMINTAAN_PERTEMANAN", ArgKind::None, true, nullptr,
+     [](const CommandArgs&) { DAFTAR_PERMINTAAN_PERTEMANAN(); }},
+    {"SETUJUI_PERTEMANAN", ArgKind::None, true, nullptr,
+     [](const CommandArgs&) { SETUJUI_PERTEMANAN(); }},
+    {"KICAU", ArgKind::None, true, nullptr, [](const CommandArgs&) { KICAU(); }},
+    {"KICAUAN", ArgKind::None, true, nullptr, [](const CommandArgs&) { KICAUAN(); }},
+    {"SUKA_KICAUAN", ArgKind::Number, true, "SUKA_KICAUAN <id kicauan>;",
+     [](const CommandArgs& a) { SUKA_KICAUAN(a.number1); }},
+    {"UBAH_KICAUAN", ArgKind::Number, true, "UBAH_KICAUAN <id kicauan>;",
+     [](const CommandArgs& a) { UBAH_KICAUAN(a.number1); }},
+    {"BALAS", ArgKind::TwoNumbers, true, "BALAS <id kicauan> <id balasan>;",
+     [](const CommandArgs& a) { BALAS(a.number1, a.number2); }},
+    {"BALASAN", ArgKind::Number, true, "BALASAN <id kicauan>;",
+     [](const CommandArgs& a) { BALASAN(a.number1); }},
+    {"HAPUS_BALASAN", ArgKind::TwoNumbers, true, "HAPUS_BALASAN <id kicauan> <id balasan>;",
+     [](const CommandArgs& a) { HAPUS_BALASAN(a.number1, a.number2); }},
+    {"BUAT_DRAF", ArgKind::None, true, nullptr, [](const CommandArgs&) { drafCommand(BUAT_DRAF); }},
+    {"LIHAT_DRAF", ArgKind::None, true, nullptr,
+     [](const CommandArgs&) { drafCommand(LIHAT_DRAF); }},
+    {"UTAS", ArgKind::Number, true, "UTAS <id kicauan>;",
+     [](const CommandArgs& a) { UTAS(a.number1); }},
+    {"SAMBUNG_UTAS", ArgKind::TwoNumbers, true, "SAMBUNG_UTAS <id utas> <index>;",
+     [](const CommandArgs& a) { SAMBUNG_UTAS(a.number1, a.number2); }},
+    {"HAPUS_UTAS", ArgKind::TwoNumbers, true, "HAPUS_UTAS <id utas> <index>;",
+     [](const CommandArgs& a) { HAPUS_UTAS(a.number1, a.number2); }},
+    {"CETAK_UTAS", ArgKind::Number, true, "CETAK_UTAS <id utas>;",
+     [](const CommandArgs& a) { CETAK_UTAS(a.number1); }},
+    {"SIMPAN", ArgKind::Folder, false, "SIMPAN <folder>;",
+     [](const CommandArgs& a) { SIMPAN(a.text); }},
+};
+
+static_assert(std::size(COMMAND_TABLE) == KEYWORD_COUNT, "one row per command keyword");

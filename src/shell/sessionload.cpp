@@ -1,0 +1,36 @@
+#include "shell/sessionload.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "persistence/load.hpp"
+#include "shell/globalvar.hpp"
+#include "text/wordoperations.hpp"
+#include "users/liststatikpengguna.hpp"
+
+bool isFolderExists(const Word& folder) {
+    char* path = wordToString(folder);
+    bool exists = path != nullptr && isDirectoryExists(path) == 1;
+    free(path);
+    return exists;
+}
+
+void loadFolderInSession(const Word& folder) {
+    if (!isFolderExists(folder)) {
+        puts("Tidak ada folder yang dimaksud!");
+        return;
+    }
+    if (!MUAT(folder) || !isLoggedIn)
+        return;
+    // The old records are gone with the old table: the session goes on only for a user the
+    // loaded folder knows too, from that user's loaded record.
+    Pengguna* loaded = getPengguna(currentPengguna.nama);
+    if (loaded != nullptr) {
+        currentPengguna = *loaded;
+        return;
+    }
+    isLoggedIn = false;
+    currentPengguna.nama.length = 0;
+    currentPengguna.draf = nullptr;
+    puts("Pengguna yang sedang masuk tidak ada pada data yang dimuat, Anda telah keluar.");
+}
