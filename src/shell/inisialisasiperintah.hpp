@@ -11,7 +11,7 @@ constexpr int KEYWORD_SLOTS = 100;
 void initializeKeyWords();
 void bacaInput(Word* command);
 bool isAKeyWord(Word w);
-void checkSpellingError(Word w);
+void checkSpellingError(const Word& w);
 void clearFirstCharacter(Word* w);
 void displayWordBlue(Word w);
 void displayLogoCiprik();

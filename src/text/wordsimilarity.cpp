@@ -19,21 +19,27 @@ Word tailOf(Word w) {
     return tail;
 }
 
-int CalculateLevenshteinDistance(int depth, Word a, Word b) {
+namespace {
+// The distance on views of the two words: a tail is the same characters one place on, so no
+// call copies a word.
+int distanceOfViews(int depth, const char* a, int na, const char* b, int nb) {
     // Only the branching steps deepen the search; that bounds the work of one comparison.
     if (depth > 3)
         return FAR_DISTANCE;
-    if (a.length == 0)
-        return b.length;
-    if (b.length == 0)
-        return a.length;
-    if (firstLetter(a) == firstLetter(b))
-        return CalculateLevenshteinDistance(depth, tailOf(a), tailOf(b));
-    Word tailA = tailOf(a);
-    Word tailB = tailOf(b);
-    return 1 + min3(CalculateLevenshteinDistance(depth + 1, tailA, b),
-                    CalculateLevenshteinDistance(depth + 1, a, tailB),
-                    CalculateLevenshteinDistance(depth + 1, tailA, tailB));
+    if (na == 0)
+        return nb;
+    if (nb == 0)
+        return na;
+    if (a[0] == b[0])
+        return distanceOfViews(depth, a + 1, na - 1, b + 1, nb - 1);
+    return 1 + min3(distanceOfViews(depth + 1, a + 1, na - 1, b, nb),
+                    distanceOfViews(depth + 1, a, na, b + 1, nb - 1),
+                    distanceOfViews(depth + 1, a + 1, na - 1, b + 1, nb - 1));
+}
+}  // namespace
+
+int CalculateLevenshteinDistance(int depth, const Word& a, const Word& b) {
+    return distanceOfViews(depth, a.chars, a.length, b.chars, b.length);
 }
 
 void deleteChar(Word* w, char c) {

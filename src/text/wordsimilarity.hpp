@@ -9,6 +9,6 @@ constexpr int FAR_DISTANCE = 727322;  // returned below the fourth branching ste
 int min3(int a, int b, int c);
 char firstLetter(Word w);
 Word tailOf(Word w);
-int CalculateLevenshteinDistance(int depth, Word a, Word b);
+int CalculateLevenshteinDistance(int depth, const Word& a, const Word& b);
 void deleteChar(Word* w, char c);
 bool isAnagram(Word a, Word b);

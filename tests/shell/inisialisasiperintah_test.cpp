@@ -129,6 +129,21 @@ TEST_F(KeyWordsTest, SuggestionIsTheFirstCloseSlot) {
     }
 }
 
+// Runs of equal slots are asked once; a slot that differs from the one before is always asked.
+TEST_F(KeyWordsTest, SuggestionAsksEveryDifferentSlot) {
+    KeyWords[KEYWORD_COUNT + 5] = W("ZEBRA");
+    KeyWords[KEYWORD_SLOTS - 1] = W("KUDA");
+    const std::string none = "Input tidak dikenali!\n";
+    auto suggests = [](const char* s) {
+        return std::string("Input tidak dikenali!\nApakah Anda bermaksud untuk mengetik '") + s +
+               "'..?\n";
+    };
+    EXPECT_EQ(runWithInput("", [] { checkSpellingError(W("ZEBR")); }), suggests("ZEBRA"));
+    EXPECT_EQ(runWithInput("", [] { checkSpellingError(W("KUDAAA")); }), suggests("KUDA"));
+    EXPECT_EQ(runWithInput("", [] { checkSpellingError(W("NU")); }), suggests("NULL"));
+    EXPECT_EQ(runWithInput("", [] { checkSpellingError(W("QWERTYUIOPASDFGH")); }), none);
+}
+
 TEST_F(KeyWordsTest, PromptReadsOnlyTheCommandWord) {
     Word command;
     Word first, second;
