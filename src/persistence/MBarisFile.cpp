@@ -43,17 +43,11 @@ void ADVBaris() {
 }
 
 void CopyBaris() {
-    int n = 0;
-    tooLong = false;
-    while (!EOPFile && currentCharFile != '\n' && currentCharFile != '\r') {
-        if (n < BARIS_CAP) {
-            currentBaris.chars[n++] = currentCharFile;
-        } else {
-            tooLong = true;
-        }
-        advMKarFile();
-    }
-    currentBaris.length = n;
+    // The copy stops at the capacity: a file without line ends (a device, a file of one huge
+    // line) is never read further than one line's worth.
+    currentBaris.length = copyMKarFileLine(currentBaris.chars, BARIS_CAP);
+    tooLong = currentBaris.length == BARIS_CAP && !EOPFile && currentCharFile != '\n' &&
+              currentCharFile != '\r';
 }
 
 bool isBarisTooLong() {

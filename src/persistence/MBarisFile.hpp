@@ -14,8 +14,9 @@ struct Baris {
 
 void STARTBaris(const char* path);
 void ADVBaris();
-// Copies the current line into currentBaris. A line longer than BARIS_CAP keeps its first
-// BARIS_CAP characters, the rest is read and dropped, and isBarisTooLong() tells.
+// Copies the current line into currentBaris. Of a line longer than BARIS_CAP only the first
+// BARIS_CAP characters are read: isBarisTooLong() tells, and the rest would come as the next
+// line (a reader refuses the file there).
 void CopyBaris();
 // True when the line delivered last did not fit in currentBaris.
 bool isBarisTooLong();

@@ -1,51 +1,113 @@
 #include "persistence/MKarFile.hpp"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "shell/globalvar.hpp"
 
 namespace {
-FILE* pita = nullptr;
+// The file is read a block at a time; the characters are handed out of the block.
+constexpr size_t BLOCK_SIZE = 1 << 17;
+
+int pita = -1;
 int retval = 0;  // 1 when the last read delivered a character, as a "%c" read counts it
-bool readFailed = false;
+MKarFileFailure failure = MKarFileFailure::None;
+char block[BLOCK_SIZE];
+size_t blockLength = 0;
+size_t nextAt = 0;  // the character after currentCharFile
 
 void closePita() {
-    if (pita != nullptr) {
-        fclose(pita);
-        pita = nullptr;
+    if (pita >= 0) {
+        close(pita);
+        pita = -1;
+    }
+    blockLength = 0;
+    nextAt = 0;
+}
+
+void endOfFile(MKarFileFailure why) {
+    failure = why;
+    retval = 0;
+    EOPFile = true;
+    closePita();
+}
+
+// False at the end of the file or on a read error (then the file has ended as well).
+bool refill() {
+    for (;;) {
+        ssize_t n = read(pita, block, BLOCK_SIZE);
+        if (n > 0) {
+            blockLength = static_cast<size_t>(n);
+            nextAt = 0;
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        endOfFile(n == 0 ? MKarFileFailure::None : MKarFileFailure::Unreadable);
+        return false;
     }
 }
 }  // namespace
 
 void startMKarFile(const char* path) {
     closePita();
-    readFailed = false;
-    pita = fopen(path, "r");
-    if (pita == nullptr) {
-        readFailed = true;
-        retval = 0;
-        EOPFile = true;
+    failure = MKarFileFailure::None;
+    // A configuration file is a plain file of the folder, never a link: opening stops at a link
+    // and never waits (a FIFO would block the open for a writer), and anything that is not a
+    // regular file (a device, a FIFO, a folder) is refused before a byte is read.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        endOfFile(errno == ELOOP ? MKarFileFailure::NotRegular : MKarFileFailure::Unreadable);
         return;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        endOfFile(MKarFileFailure::NotRegular);
+        return;
+    }
+    pita = fd;
+    EOPFile = false;
     advMKarFile();
 }
 
 void advMKarFile() {
-    if (pita == nullptr) {
+    if (pita < 0) {
         EOPFile = true;
         return;
     }
-    // getc gives what a "%c" read gives, at a fraction of the cost; the program has one thread,
-    // so the stream needs no lock per character.
-    int c = getc_unlocked(pita);
-    retval = c == EOF ? 0 : 1;
-    if (retval == 1)
-        currentCharFile = static_cast<char>(c);
-    EOPFile = retval != 1;
-    if (EOPFile) {
-        readFailed = ferror(pita) != 0;
-        closePita();
+    if (nextAt == blockLength && !refill())
+        return;
+    currentCharFile = block[nextAt++];
+    retval = 1;
+    EOPFile = false;
+}
+
+int copyMKarFileLine(char* out, int room) {
+    int n = 0;
+    while (!EOPFile && n < room && currentCharFile != '\n' && currentCharFile != '\r') {
+        out[n++] = currentCharFile;
+        // The rest of the line that the block holds goes in one copy.
+        const char* from = block + nextAt;
+        size_t span = blockLength - nextAt;
+        if (span > static_cast<size_t>(room - n))
+            span = static_cast<size_t>(room - n);
+        const void* lf = memchr(from, '\n', span);
+        if (lf != nullptr)
+            span = static_cast<size_t>(static_cast<const char*>(lf) - from);
+        const void* cr = memchr(from, '\r', span);
+        if (cr != nullptr)
+            span = static_cast<size_t>(static_cast<const char*>(cr) - from);
+        memcpy(out + n, from, span);
+        n += static_cast<int>(span);
+        nextAt += span;
+        advMKarFile();
     }
+    return n;
 }
 
 void stopMKarFile() {
@@ -54,5 +116,9 @@ void stopMKarFile() {
 }
 
 bool isMKarFileFailed() {
-    return readFailed;
+    return failure != MKarFileFailure::None;
+}
+
+MKarFileFailure getMKarFileFailure() {
+    return failure;
 }

@@ -1,14 +1,26 @@
 // Character level of the configuration file scanner: one character of an open file at a time.
 #pragma once
 
-// Opens path for reading and reads its first character. A file that cannot be opened reads as
-// an empty file. A stream still open from an earlier file is closed first.
+// Opens path for reading and reads its first character. A file that cannot be opened, and a
+// path that is a link or anything but a regular file, reads as an empty file that failed. A
+// file still open from an earlier file is closed first.
 void startMKarFile(const char* path);
 // Reads the next character into currentCharFile; at the end of the file sets EOPFile and closes
 // the file. Once the file has ended, nothing more is read.
 void advMKarFile();
+// The line level's fast path: copies currentCharFile and the characters after it into out, up
+// to a line end, the end of the file or `room` characters, and returns how many; afterwards
+// currentCharFile is the first character not copied, as if advMKarFile had been called after
+// each one.
+int copyMKarFileLine(char* out, int room);
 // Closes the file before its end (a reader that refuses a damaged file stops there).
 void stopMKarFile();
-// True when the file read last could not be opened or ended in a read error rather than at its
-// end: an unreadable file, not a short one.
+
+enum class MKarFileFailure {
+    None,
+    Unreadable,  // could not be opened, or a read failed before the end
+    NotRegular,  // a link, a FIFO, a device or a folder in place of the file
+};
+// True when the file read last was not read to its end: an unreadable file, not a short one.
 bool isMKarFileFailed();
+MKarFileFailure getMKarFileFailure();

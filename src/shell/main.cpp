@@ -3,6 +3,20 @@
 #include "shell/inisialisasiperintah.hpp"
 #include "shell/state.hpp"
 
+// The process gives all its memory back when it ends, so freeing the state node by node only
+// spends time; under the address sanitizer it is freed, so the leak checker sees a clean exit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool RELEASE_AT_EXIT = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool RELEASE_AT_EXIT = true;
+#else
+constexpr bool RELEASE_AT_EXIT = false;
+#endif
+#else
+constexpr bool RELEASE_AT_EXIT = false;
+#endif
+
 int main() {
     initGlobalState();
     initializeKeyWords();
@@ -10,6 +24,7 @@ int main() {
     displayCiprik();
     if (inputConfigFile())
         runCommandLoop();
-    releaseGlobalState();
+    if (RELEASE_AT_EXIT)
+        releaseGlobalState();
     return 0;
 }

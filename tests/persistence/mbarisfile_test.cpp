@@ -1,9 +1,11 @@
 #include "persistence/MBarisFile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,9 @@ TEST_F(BarisFileTest, AnEmptyFileLeavesTheLastLineAndAnUnreadableOneReadsAsEmpty
     EXPECT_TRUE(isMKarFileFailed());
 }
 
-TEST_F(BarisFileTest, LinesUpTo600CharactersComeWholeAndLongerOnesAreFlagged) {
+// The scanner reads no further than one line's capacity: the rest of an over-long line is what
+// the next line would hold, and a reader refuses the file at the flag.
+TEST_F(BarisFileTest, LinesUpTo600CharactersComeWholeAndLongerOnesStopAtTheCap) {
     std::string full(BARIS_CAP, 'a');
     std::string over(BARIS_CAP + 5, 'b');
     write(full + "\n" + over + "\nc\n");
@@ -104,10 +108,65 @@ TEST_F(BarisFileTest, LinesUpTo600CharactersComeWholeAndLongerOnesAreFlagged) {
     EXPECT_FALSE(isBarisTooLong());
     ADVBaris();
     EXPECT_TRUE(isBarisTooLong());
-    EXPECT_EQ(currentBaris.length, BARIS_CAP);
+    EXPECT_EQ(line(), std::string(BARIS_CAP, 'b'));
     ADVBaris();
     EXPECT_FALSE(isBarisTooLong());
+    EXPECT_EQ(line(), "bbbbb");
+    ADVBaris();
     EXPECT_EQ(line(), "c");
+}
+
+// Lines that cross the scanner's blocks, and line ends at a block's edge, come out as written.
+TEST_F(BarisFileTest, LargeFilesSplitTheSameAcrossBlocks) {
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; content.size() < 600000; i++) {
+        std::string l(static_cast<size_t>(i * 37 % (BARIS_CAP + 1)),
+                      static_cast<char>('a' + i % 26));
+        expected.push_back(l);
+        content += l + (i % 7 == 0 ? "\r\n" : "\n");
+    }
+    write(content);
+    EXPECT_EQ(lines(), expected);
+}
+
+// Only regular files are read: a link (even to a regular file), a FIFO, a device or a folder
+// in place of the file is refused at the open, before a byte is read, and nothing waits.
+TEST_F(BarisFileTest, AnythingButARegularFileIsRefusedAtOnce) {
+    write("isi\n");
+    std::string dir = path + ".d";
+    std::string fifo = dir + "/fifo";
+    std::string toZero = dir + "/nol";
+    std::string toFile = dir + "/tautan";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", toZero.c_str()), 0);
+    ASSERT_EQ(symlink(path.c_str(), toFile.c_str()), 0);
+    // A scanner that waited or spun would never get here; the alarm ends such a run.
+    alarm(30);
+    for (const std::string& p : {fifo, toZero, toFile, dir, std::string("/dev/zero")}) {
+        STARTBaris(path.c_str());
+        STARTBaris(p.c_str());
+        EXPECT_TRUE(EndBaris) << p;
+        EXPECT_TRUE(EOPFile) << p;
+        EXPECT_TRUE(isMKarFileFailed()) << p;
+        EXPECT_EQ(getMKarFileFailure(), MKarFileFailure::NotRegular) << p;
+        EXPECT_EQ(line(), "isi") << p;
+    }
+    alarm(0);
+    STARTBaris((dir + "/tidak-ada").c_str());
+    EXPECT_EQ(getMKarFileFailure(), MKarFileFailure::Unreadable);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// A regular file without any line end is read one capacity's worth per line, never further.
+TEST_F(BarisFileTest, AFileWithoutLineEndsIsReadOneCapacityAtATime) {
+    write(std::string(5 * BARIS_CAP, 'z'));
+    STARTBaris(path.c_str());
+    EXPECT_TRUE(isBarisTooLong());
+    EXPECT_EQ(currentBaris.length, BARIS_CAP);
+    EXPECT_FALSE(EOPFile);
 }
 
 TEST(PrintBaris, ShowsLineFeedsAsText) {

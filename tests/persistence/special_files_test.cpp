@@ -1,0 +1,67 @@
+// Configuration files that are not regular files: a FIFO, a link to a device, a link to a file,
+// a folder. The load ends at once with one line naming the file, and the state stays as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "persist_support.hpp"
+
+namespace {
+
+class SpecialFileTest : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        addTestUser("budi");
+        addTweet("budi", "sebelum pemuatan", at(1, 4, 2024, 0, 0, 0));
+        addReply(1, -1, "budi", "balasan", at(1, 4, 2024, 0, 0, 1));
+        loginAs("budi");
+    }
+};
+
+enum Kind { Fifo, LinkToZero, LinkToFile, Folder };
+
+void plant(Kind kind, const std::string& path, const std::string& regular) {
+    switch (kind) {
+        case Fifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case LinkToZero:
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+            break;
+        case LinkToFile:
+            ASSERT_EQ(symlink(regular.c_str(), path.c_str()), 0);
+            break;
+        case Folder:
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+            break;
+    }
+}
+
+TEST_F(SpecialFileTest, LoadEndsAtOnceAndChangesNothing) {
+    const std::string empty[CONFIG_FILE_COUNT] = {"0\n0\n", "0\n", "0\n", "0\n", "0\n"};
+    std::string before = stateFingerprint();
+    // A load that blocked in an open or spun on an endless line would never return.
+    alarm(60);
+    for (Kind kind : {Fifo, LinkToZero, LinkToFile, Folder}) {
+        for (int file : {0, 2, 4}) {
+            TempDir dir;
+            for (int i = 0; i < CONFIG_FILE_COUNT; i++)
+                if (i != file)
+                    writeFile(configPath(dir.path(), i), empty[i]);
+            std::string elsewhere = dir.file("salinan");
+            writeFile(elsewhere, empty[file]);
+            plant(kind, configPath(dir.path(), file), elsewhere);
+            bool ok = true;
+            std::string out = loadFolder(dir.path(), &ok);
+            EXPECT_FALSE(ok) << kind << " " << file;
+            EXPECT_EQ(out, loadAnnouncement(dir.path()) +
+                               "Pemuatan dibatalkan: " + configPath(dir.path(), file) +
+                               " baris 1: berkas tidak dapat dibaca.\n")
+                << kind << " " << file;
+            ASSERT_EQ(stateFingerprint(), before) << kind << " " << file;
+        }
+    }
+    alarm(0);
+}
+
+}  // namespace
