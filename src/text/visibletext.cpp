@@ -1,0 +1,79 @@
+#include "text/visibletext.hpp"
+
+namespace {
+
+constexpr char HEX[] = "0123456789ABCDEF";
+
+size_t putHex(char* out, unsigned char code) {
+    out[0] = '\\';
+    out[1] = 'x';
+    out[2] = HEX[code >> 4];
+    out[3] = HEX[code & 0x0F];
+    return 4;
+}
+
+bool isC0OrDel(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+}  // namespace
+
+size_t appendVisibleText(char* out, const char* s, size_t n) {
+    size_t used = 0;
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\n' || c == '\t') {
+            out[used++] = static_cast<char>(c);
+            i++;
+        } else if (c == '\r' && i + 1 < n && s[i + 1] == '\n') {
+            out[used++] = '\r';
+            out[used++] = '\n';
+            i += 2;
+        } else if (isC0OrDel(c)) {
+            used += putHex(out + used, c);
+            i++;
+        } else if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            used += putHex(out + used, static_cast<unsigned char>(s[i + 1]));
+            i += 2;
+        } else {
+            // Runs of plain bytes are copied at once: most texts hold no control at all.
+            size_t start = i;
+            do {
+                i++;
+            } while (i < n && !isC0OrDel(static_cast<unsigned char>(s[i])) &&
+                     static_cast<unsigned char>(s[i]) != 0xC2);
+            for (size_t k = start; k < i; k++) out[used++] = s[k];
+        }
+    }
+    return used;
+}
+
+void printVisibleText(FILE* f, const char* s, size_t n) {
+    char buf[visibleTextCap(NMax)];
+    while (n > 0) {
+        size_t part = n < NMax ? n : NMax;
+        // A CR LF or a C1 control is not split between two parts.
+        if (part < n && (s[part - 1] == '\r' || static_cast<unsigned char>(s[part - 1]) == 0xC2))
+            part--;
+        if (part == 0)
+            part = 1;
+        fwrite(buf, 1, appendVisibleText(buf, s, part), f);
+        s += part;
+        n -= part;
+    }
+}
+
+void printVisibleWord(const Word& w) {
+    if (w.length > 0)
+        printVisibleText(stdout, w.chars, static_cast<size_t>(w.length));
+}
+
+int visibleChar(char c, char* out) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (isC0OrDel(u) && u != '\t')
+        return static_cast<int>(putHex(out, u));
+    out[0] = c;
+    return 1;
+}
