@@ -1,5 +1,6 @@
 // ciprik: the program a user runs: the logo and banner, the folder prompt, then the commands.
 #include "shell/commandloop.hpp"
+#include "shell/completion.hpp"
 #include "shell/inisialisasiperintah.hpp"
 #include "shell/state.hpp"
 
@@ -20,6 +21,7 @@ constexpr bool RELEASE_AT_EXIT = false;
 int main() {
     initGlobalState();
     initializeKeyWords();
+    installCommandCompletion();
     displayLogoCiprik();
     displayCiprik();
     if (inputConfigFile())

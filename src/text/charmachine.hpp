@@ -1,4 +1,6 @@
 // Character level of the console scanner: one character of standard input at a time.
+// Standard input is read with read(2) into a buffer of the scanner's own (the stdio buffer of
+// stdin is never used); on a terminal the bytes come line by line from the line editor.
 // The end of standard input is remembered once; from then on every read acts as the end mark.
 #pragma once
 
@@ -10,5 +12,15 @@ void ADV();
 
 // True once a read of standard input has failed: every loop that asks again stops on it.
 bool isInputEnded();
-// Forgets that standard input ended (for a test or fuzz harness that feeds a new stdin).
+// Forgets that standard input ended and drops the bytes read ahead (for a test or fuzz harness
+// that feeds a new stdin).
 void resetInputEnded();
+
+// While a secret (a password) is read, the bytes come straight from standard input, never
+// through the line editor, and a line typed ahead that the secret may consume stays out of the
+// editor's history.
+void beginSecretInput();
+void endSecretInput();
+// Wipes every byte of the input that has already been read (and the line editor's copy of its
+// line), so that a password read from it does not stay in memory.
+void wipeConsumedInput();

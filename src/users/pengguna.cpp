@@ -177,11 +177,14 @@ static Word readPassword() {
         silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
     }
+    beginSecretInput();
     Word w = readAnswerSentence();
+    endSecretInput();
     if (quiet)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    // The scanner's copy of the password is not needed by anyone once it is read.
+    // The scanner's copies of the password are not needed by anyone once it is read.
     wipeWord(&currentWord);
+    wipeConsumedInput();
     return w;
 }
 

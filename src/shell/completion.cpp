@@ -1,0 +1,79 @@
+#include "shell/completion.hpp"
+
+#include <cstring>
+
+#include "shell/commandloop.hpp"
+#include "shell/globalvar.hpp"
+#include "text/lineeditor.hpp"
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The command being typed: it starts after the last end mark before the cursor.
+struct Typed {
+    int keywordStart;
+    int keywordEnd;    // the end of the first word
+    bool pastKeyword;  // a blank follows the first word
+    int argumentStart;
+};
+
+Typed parse(const char* before, int length) {
+    Typed t;
+    int start = length;
+    while (start > 0 && before[start - 1] != ';') start--;
+    while (start < length && isBlank(before[start])) start++;
+    t.keywordStart = start;
+    int end = start;
+    while (end < length && !isBlank(before[end])) end++;
+    t.keywordEnd = end;
+    t.pastKeyword = end < length;
+    int arg = end;
+    while (arg < length && isBlank(before[arg])) arg++;
+    t.argumentStart = arg;
+    return t;
+}
+
+const Command* typedCommand(const char* before, const Typed& t) {
+    int n = t.keywordEnd - t.keywordStart;
+    for (const Command& c : COMMAND_TABLE)
+        if (static_cast<int>(strlen(c.keyword)) == n &&
+            memcmp(c.keyword, before + t.keywordStart, static_cast<size_t>(n)) == 0)
+            return &c;
+    return nullptr;
+}
+
+void candidates(const char* before, int length, int* from,
+                void (*offer)(const char* word, int length)) {
+    Typed t = parse(before, length);
+    if (!t.pastKeyword) {
+        *from = t.keywordStart;
+        for (const Command& c : COMMAND_TABLE)
+            offer(c.keyword, static_cast<int>(strlen(c.keyword)));
+        return;
+    }
+    const Command* c = typedCommand(before, t);
+    *from = t.argumentStart;
+    if (c == nullptr || c->args != ArgKind::Name)
+        return;
+    for (int i = 0; i < banyakPengguna; i++) {
+        const Word& name = dataPengguna.contents[i].nama;
+        offer(name.chars, name.length);
+    }
+}
+
+const char* form(const char* before, int length) {
+    Typed t = parse(before, length);
+    if (!t.pastKeyword)
+        return nullptr;
+    const Command* c = typedCommand(before, t);
+    return c != nullptr ? c->form : nullptr;
+}
+
+}  // namespace
+
+void installCommandCompletion() {
+    setLineCompletion(LineCompletion{candidates, form});
+}

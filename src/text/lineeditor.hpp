@@ -1,0 +1,41 @@
+// Where the console scanner's bytes come from. From a pipe or a file: standard input read with
+// read(2), byte for byte. When standard input and output are both terminals: one line at a time
+// from a line editor (libedit or GNU readline, whichever the build found), handed over with its
+// line feed, with editing keys, an in-memory history and Tab completion. On a terminal Ctrl-C
+// discards the line being typed, the end of input leaves the cursor on a fresh line, and the
+// terminal's modes are restored on every way out, signals included.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+// Reads the next bytes of the console (descriptor fd) into dst: 0 at the end of input. A secret
+// is read straight from the terminal, never through the editor.
+ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret);
+// Looks again at what standard input is at the next read (a harness has given it a new one).
+void resetConsoleSource();
+
+// True when standard input and output are both terminals.
+bool isConsoleTerminal();
+// The library that edits lines on a terminal ("libedit", "GNU readline"), or null when the
+// build has none.
+const char* lineEditorLibrary();
+
+// True when the editor's current line still holds bytes other than blanks and line ends that
+// the scanner has not been given.
+bool lineEditorHoldsUnread();
+// Keeps the current line out of the history (a secret may be read from it).
+void lineEditorForgetLine();
+// Wipes the editor's copies of the bytes of its current line already handed over.
+void lineEditorWipeLine();
+
+// What Tab offers at the text before the cursor. `candidates` sets *from to the offset in
+// `before` where the word being completed starts and calls offer for each whole word that may
+// stand there; `form` gives the form of the arguments of the command being typed, or null.
+struct LineCompletion {
+    void (*candidates)(const char* before, int length, int* from,
+                       void (*offer)(const char* word, int length));
+    const char* (*form)(const char* before, int length);
+};
+void setLineCompletion(const LineCompletion& completion);

@@ -1,0 +1,265 @@
+// ciprik at a terminal: the program runs on a pseudo-terminal and a test plays the person at the
+// keyboard, typing keys and waiting for what the screen shows.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+// Waits are generous: a loaded machine under the sanitizers may take seconds for a screen.
+constexpr int WAIT_MS = 20000;
+
+class Terminal {
+  public:
+    // Starts ciprik on a new pseudo-terminal, in the source tree (so samples/contoh is there).
+    bool start(const char* firstArgument = nullptr) {
+        struct winsize size {};
+        size.ws_row = 40;
+        size.ws_col = 120;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0) {
+            if (chdir(CIPRIK_SOURCE_DIR) != 0)
+                _exit(127);
+            setenv("TERM", "xterm", 1);
+            setenv("INPUTRC", "/dev/null", 1);
+            execl(CIPRIK_PROGRAM, "ciprik", firstArgument, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return true;
+    }
+    ~Terminal() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            close(master_);
+    }
+
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Waits until the screen shows `text` after everything seen by an earlier wait; true when
+    // it did. Later waits look only after it.
+    bool waitFor(const std::string& text) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        for (;;) {
+            size_t at = screen_.find(text, seen_);
+            if (at != std::string::npos) {
+                seen_ = at + text.size();
+                return true;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+            if (left <= 0 || !readSome(static_cast<int>(left)))
+                return false;
+        }
+    }
+
+    // Waits for the program to end; its exit status, or -1.
+    int waitForExit() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            readSome(50);
+            int status;
+            pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                exited_ = true;
+                while (readSome(50)) {
+                }
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        }
+        return -1;
+    }
+
+    bool echoIsOn() {
+        struct termios t;
+        return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
+    }
+
+    pid_t pid() const { return pid_; }
+    const std::string& screen() const { return screen_; }
+
+    // Loads the sample folder at the first prompt.
+    void loadSample() {
+        ASSERT_TRUE(waitFor("untuk dimuat: "));
+        type("samples/contoh;\r");
+        ASSERT_TRUE(waitFor(">>> ")) << screen_;
+    }
+
+  private:
+    // Reads what the program wrote within timeoutMs; false when nothing came.
+    bool readSome(int timeoutMs) {
+        struct pollfd p {
+            master_, POLLIN, 0
+        };
+        int r = poll(&p, 1, timeoutMs);
+        if (r <= 0)
+            return false;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        screen_.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::string screen_;
+    size_t seen_ = 0;
+};
+
+const char* const UP = "\x1b[A";
+
+// Editing, history and completion need the line editor; a build without one skips them.
+#define REQUIRE_LINE_EDITOR()                              \
+    do {                                                   \
+        if (!CIPRIK_HAS_LINE_EDITOR)                       \
+            GTEST_SKIP() << "built without a line editor"; \
+    } while (false)
+const char* const NOT_LOGGED_IN = "Anda belum login! Masuk terlebih dahulu";
+
+TEST(Terminal, UpArrowRecallsThePreviousCommand) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("KELUAR;\r");
+    ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type(UP);
+    ASSERT_TRUE(t.waitFor("KELUAR;"));
+    t.type("\r");
+    EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
+}
+
+TEST(Terminal, TabCompletesKeywordsAndNames) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("DAFTAR_P\t");
+    ASSERT_TRUE(t.waitFor("DAFTAR_PERMINTAAN_PERTEMANAN"));
+    t.type(";\r");
+    // The whole keyword ran: a command that needs a login, not a spelling suggestion.
+    ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
+    EXPECT_EQ(t.screen().find("Input tidak dikenali"), std::string::npos);
+
+    t.type("MASUK;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.type("ani;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("ani123;\r");
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("LIHAT_PROFIL ci\t");
+    ASSERT_TRUE(t.waitFor("citra"));
+    t.type(";\r");
+    EXPECT_TRUE(t.waitFor("| Nama: citra"));
+}
+
+TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("BALAS \t\t");
+    EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
+}
+
+TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("MASUK;ani;ani123;\r");
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("KELUAR;\r");
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    size_t before = t.screen().size();
+    // The history goes from KELUAR straight to the folder answer.
+    t.type(UP);
+    ASSERT_TRUE(t.waitFor("KELUAR;"));
+    t.type(UP);
+    ASSERT_TRUE(t.waitFor("samples/contoh;"));
+    EXPECT_EQ(t.screen().find("ani123", before), std::string::npos) << t.screen().substr(before);
+}
+
+TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("TUTUP_PRO");
+    ASSERT_TRUE(t.waitFor("TUTUP_PRO"));
+    t.type("\x03");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("GRAM;\r");
+    ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // At the password prompt Ctrl-C drops the typed characters and asks again.
+    t.type("MASUK;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.type("ani;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("salah");
+    t.type("\x03");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("ani123;\r");
+    EXPECT_TRUE(t.waitFor("berhasil masuk"));
+    EXPECT_EQ(t.screen().find("salah"), std::string::npos);
+}
+
+TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("\x04");
+    EXPECT_EQ(t.waitForExit(), 0);
+    const std::string& s = t.screen();
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_NE(s.substr(s.rfind(">>> ")).find('\n'), std::string::npos) << s;
+    EXPECT_TRUE(t.echoIsOn());
+}
+
+TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
+    for (bool bySignal : {false, true}) {
+        Terminal t;
+        ASSERT_TRUE(t.start());
+        t.loadSample();
+        t.type("MASUK;\r");
+        ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+        t.type("ani;\r");
+        ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+        // The password prompt shows once the echo is off.
+        ASSERT_FALSE(t.echoIsOn());
+        if (bySignal) {
+            kill(t.pid(), SIGTERM);
+            t.waitForExit();
+        } else {
+            t.type("\x04");
+            EXPECT_EQ(t.waitForExit(), 0);
+        }
+        EXPECT_TRUE(t.echoIsOn()) << (bySignal ? "after SIGTERM" : "after Ctrl-D");
+    }
+}
+
+}  // namespace
