@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/commandloop.hpp"
+#include "shell/commandtable.hpp"
 #include "shell/globalvar.hpp"
 #include "text/lineeditor.hpp"
 
@@ -38,10 +38,12 @@ Typed parse(const char* before, int length) {
 
 const Command* typedCommand(const char* before, const Typed& t) {
     int n = t.keywordEnd - t.keywordStart;
-    for (const Command& c : COMMAND_TABLE)
+    for (int slot = 0; slot < KEYWORD_COUNT; slot++) {
+        const Command& c = COMMAND_TABLE[slot];
         if (static_cast<int>(strlen(c.keyword)) == n &&
             memcmp(c.keyword, before + t.keywordStart, static_cast<size_t>(n)) == 0)
             return &c;
+    }
     return nullptr;
 }
 
@@ -50,8 +52,9 @@ void candidates(const char* before, int length, int* from,
     Typed t = parse(before, length);
     if (!t.pastKeyword) {
         *from = t.keywordStart;
-        for (const Command& c : COMMAND_TABLE)
-            offer(c.keyword, static_cast<int>(strlen(c.keyword)));
+        for (int slot = 0; slot < KEYWORD_COUNT; slot++)
+            offer(COMMAND_TABLE[slot].keyword,
+                  static_cast<int>(strlen(COMMAND_TABLE[slot].keyword)));
         return;
     }
     const Command* c = typedCommand(before, t);
