@@ -30,13 +30,9 @@ void TambahPertemanan(GrafTeman* g, const Pengguna& a, const Pengguna& b) {
     g->nEdge++;
 }
 
-static bool sameName(const Word& a, const Word& b) {
-    return a.length == b.length && isSameWord(a, b);
-}
-
 static bool joins(const Edge& e, const Word& a, const Word& b) {
-    return (sameName(e.pengguna1.nama, a) && sameName(e.pengguna2.nama, b)) ||
-           (sameName(e.pengguna1.nama, b) && sameName(e.pengguna2.nama, a));
+    return (isSameWord(e.pengguna1.nama, a) && isSameWord(e.pengguna2.nama, b)) ||
+           (isSameWord(e.pengguna1.nama, b) && isSameWord(e.pengguna2.nama, a));
 }
 
 void HapusPertemanan(GrafTeman* g, const Pengguna& a, const Pengguna& b) {
@@ -64,7 +60,7 @@ int BanyakTeman(GrafTeman* g, const Pengguna& p) {
     int n = 0;
     for (int v = 0; v < g->nPengguna; v++) {
         const Pengguna& u = g->pengguna[v];
-        if (!sameName(u.nama, p.nama) && isTeman(g, u, p))
+        if (!isSameWord(u.nama, p.nama) && isTeman(g, u, p))
             n++;
     }
     return n;
@@ -78,7 +74,7 @@ void DisplayTeman(GrafTeman* g, const Pengguna& p) {
     printf("\n");
     for (int v = 0; v < g->nPengguna; v++) {
         const Pengguna& u = g->pengguna[v];
-        if (!sameName(u.nama, p.nama) && isTeman(g, u, p)) {
+        if (!isSameWord(u.nama, p.nama) && isTeman(g, u, p)) {
             printf("| ");
             PrintWord(u.nama);
             printf("\n");
@@ -138,7 +134,7 @@ void HAPUS_TEMAN() {
     }
     printf("Masukkan nama pengguna: ");
     Word nama = readAnswerWord();
-    if (sameName(nama, currentPengguna.nama)) {
+    if (isSameWord(nama, currentPengguna.nama)) {
         printf("Anda tidak bisa menghapus diri sendiri... Silakan masukkan pengguna lain.\n");
         return;
     }
@@ -192,7 +188,7 @@ void TAMBAH_TEMAN() {
         printf("Pengguna bernama ");
         PrintWord(nama);
         printf(" tidak ditemukan.");
-    } else if (sameName(nama, currentPengguna.nama)) {
+    } else if (isSameWord(nama, currentPengguna.nama)) {
         printf(
             "Anda tidak bisa berteman dengan diri sendiri... Silakan cari teman yang merupakan "
             "pengguna lain.\n.");

@@ -63,10 +63,6 @@ bool twoDigits(const char* s, int at, int* out) {
     *out = (s[at] - '0') * 10 + (s[at + 1] - '0');
     return true;
 }
-
-char digitOf(int v) {
-    return static_cast<char>('0' + v);
-}
 }  // namespace
 
 bool parseDatetimeText(const char* s, int n, DATETIME* out) {
@@ -88,26 +84,4 @@ bool parseDatetimeText(const char* s, int n, DATETIME* out) {
         return false;
     CreateDATETIME(out, day, month, year, hour, minute, second);
     return true;
-}
-
-void formatDatetime(const DATETIME& d, char* out) {
-    out[0] = digitOf(d.day / 10);
-    out[1] = digitOf(d.day % 10);
-    out[2] = '/';
-    out[3] = digitOf(d.month / 10);
-    out[4] = digitOf(d.month % 10);
-    out[5] = '/';
-    out[6] = digitOf(d.year / 1000);
-    out[7] = digitOf((d.year / 100) % 10);
-    out[8] = digitOf((d.year / 10) % 10);
-    out[9] = digitOf(d.year % 10);
-    out[10] = ' ';
-    out[11] = digitOf(d.time.hour / 10);
-    out[12] = digitOf(d.time.hour % 10);
-    out[13] = ':';
-    out[14] = digitOf(d.time.minute / 10);
-    out[15] = digitOf(d.time.minute % 10);
-    out[16] = ':';
-    out[17] = digitOf(d.time.second / 10);
-    out[18] = digitOf(d.time.second % 10);
 }

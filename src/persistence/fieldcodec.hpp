@@ -10,7 +10,6 @@
 // A line end inside a text is written as \n or \r; a backslash is doubled only where a single
 // one would be read as one of those escapes (before n, r, a backslash or a line end).
 constexpr int ENCODED_TEXT_CAP = 2 * NMax;
-constexpr int DATETIME_TEXT_LENGTH = 19;
 
 // Writes the encoded form of w into out (room for ENCODED_TEXT_CAP); returns its length.
 int encodeText(const Word& w, char* out);
@@ -21,5 +20,4 @@ bool decodeText(const char* s, int n, Word* out);
 // The 19-character form with every field in range: day 1 to GetMaxDay, month 1 to 12, any
 // four-digit year, hour 0 to 23, minute and second 0 to 59.
 bool parseDatetimeText(const char* s, int n, DATETIME* out);
-// Writes the 19-character form of d (as datetimeToWord makes it).
-void formatDatetime(const DATETIME& d, char* out);
+// Its writer is formatDatetime (time/datetime).

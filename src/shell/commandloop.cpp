@@ -8,6 +8,7 @@
 #include "text/charmachine.hpp"
 #include "text/number.hpp"
 #include "text/wordoperations.hpp"
+#include "users/sesi.hpp"
 
 namespace {
 
@@ -95,9 +96,7 @@ void runCommandLoop() {
         dropRestOfInput();
         if (!argumentsOk)
             puts(entry.form);
-        else if (entry.needsLogin && !isLoggedIn)
-            puts("Maaf, anda belum login!");
-        else
+        else if (!entry.needsLogin || !tolakBelumLogin())
             entry.run(args);
         putchar('\n');
     }

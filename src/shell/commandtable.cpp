@@ -13,16 +13,17 @@
 #include "users/liststatikpengguna.hpp"
 #include "users/pengguna.hpp"
 #include "users/profil.hpp"
+#include "users/sesi.hpp"
 
 namespace {
 
 void drafCommand(void (*handler)(StackDraf*, Word)) {
-    int id = getIdPengguna(currentPengguna.nama);
-    if (id < 0)
+    Pengguna* slot = slotCurrentPengguna();
+    if (slot == nullptr)
         return;
-    handler(&dataPengguna.contents[id].draf, currentPengguna.nama);
+    handler(&slot->draf, currentPengguna.nama);
     // The copy of the logged-in record must not keep pointing at a draft node just popped.
-    currentPengguna.draf = dataPengguna.contents[id].draf;
+    syncCurrentPengguna();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
 #include "text/wordoperations.hpp"
-#include "users/liststatikpengguna.hpp"
+#include "users/sesi.hpp"
 
 bool isFolderExists(const Word& folder) {
     char* path = wordToString(folder);
@@ -24,9 +24,8 @@ void loadFolderInSession(const Word& folder) {
         return;
     // The old records are gone with the old table: the session goes on only for a user the
     // loaded folder knows too, from that user's loaded record.
-    Pengguna* loaded = getPengguna(currentPengguna.nama);
-    if (loaded != nullptr) {
-        currentPengguna = *loaded;
+    if (slotCurrentPengguna() != nullptr) {
+        syncCurrentPengguna();
         return;
     }
     isLoggedIn = false;

@@ -5,14 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-bool isSameWord(Word a, Word b) {
+bool isSameWord(const Word& a, const Word& b) {
     if (a.length != b.length)
         return false;
-    for (int i = 0; i < a.length; i++) {
-        if (a.chars[i] != b.chars[i])
-            return false;
-    }
-    return true;
+    return a.length <= 0 || memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
 }
 
 Word stringToWord(const char* s, int n) {
@@ -26,13 +22,13 @@ Word stringToWord(const char* s, int n) {
     return w;
 }
 
-char* wordToString(Word w) {
-    char* s = static_cast<char*>(malloc(static_cast<size_t>(w.length) + 1));
+char* wordToString(const Word& w) {
+    int n = w.length < 0 ? 0 : (w.length > NMax ? NMax : w.length);
+    char* s = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
     if (s == nullptr)
         return nullptr;
-    if (w.length > 0)
-        memcpy(s, w.chars, static_cast<size_t>(w.length));
-    s[w.length] = '\0';
+    memcpy(s, w.chars, static_cast<size_t>(n));
+    s[n] = '\0';
     return s;
 }
 
@@ -138,27 +134,9 @@ DATETIME wordToDatetime(Word w) {
     return d;
 }
 
-static void putTwoDigits(Word* w, int at, int value) {
-    w->chars[at] = digitToChar(value / 10);
-    w->chars[at + 1] = digitToChar(value % 10);
-}
-
 Word datetimeToWord(DATETIME d) {
     Word w;
-    putTwoDigits(&w, 0, d.day);
-    w.chars[2] = '/';
-    putTwoDigits(&w, 3, d.month);
-    w.chars[5] = '/';
-    w.chars[6] = digitToChar(d.year / 1000);
-    w.chars[7] = digitToChar((d.year / 100) % 10);
-    w.chars[8] = digitToChar((d.year / 10) % 10);
-    w.chars[9] = digitToChar(d.year % 10);
-    w.chars[10] = ' ';
-    putTwoDigits(&w, 11, d.time.hour);
-    w.chars[13] = ':';
-    putTwoDigits(&w, 14, d.time.minute);
-    w.chars[16] = ':';
-    putTwoDigits(&w, 17, d.time.second);
-    w.length = 19;
+    formatDatetime(d, w.chars);
+    w.length = DATETIME_TEXT_LENGTH;
     return w;
 }

@@ -5,9 +5,10 @@
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 
-bool isSameWord(Word a, Word b);
-Word stringToWord(const char* s, int n);  // cut at 280 characters
-char* wordToString(Word w);               // malloc'ed, NUL-terminated; the caller frees it
+bool isSameWord(const Word& a, const Word& b);  // same length, same characters
+Word stringToWord(const char* s, int n);        // cut at 280 characters
+char* wordToString(
+    const Word& w);  // malloc'ed, NUL-terminated; null without memory; the caller frees it
 void displayWord(Word w);
 Word DuplicateWord(Word w);
 Word PointerDuplicateWord(Word* dst, Word src);

@@ -18,6 +18,12 @@ void BacaDATETIME(DATETIME* out);
 // that cannot be broken down stamps 01/01/1970 00:00:00 instead of leaving garbage.
 DATETIME SekarangDATETIME();
 void TulisDATETIME(DATETIME d);
+
+// The date-time text DD/MM/YYYY HH:MM:SS of every configuration file, the four-digit year
+// padded with zeros. For a year of four digits it is also what TulisDATETIME prints.
+constexpr int DATETIME_TEXT_LENGTH = 19;
+// Writes the DATETIME_TEXT_LENGTH characters of d's text (no NUL); the one writer of that text.
+void formatDatetime(const DATETIME& d, char* out);
 bool DEQ(DATETIME a, DATETIME b);
 bool DNEQ(DATETIME a, DATETIME b);
 bool DLT(DATETIME a, DATETIME b);

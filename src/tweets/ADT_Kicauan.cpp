@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+
+#include "text/number.hpp"
 
 void CreateKicauan(Kicauan* out, int likes, Word author, DATETIME datetime, Word text) {
     out->author = author;
@@ -35,27 +38,21 @@ struct Block {
     }
     void literal(const char* s) { text(s, static_cast<int>(strlen(s))); }
     void word(const Word& w) { text(w.chars, w.length); }
-    // As "%d".
-    void number(int v) {
-        char digits[12];
-        int n = 0;
-        long long rest = v;
-        bool negative = rest < 0;
-        if (negative)
-            rest = -rest;
-        do {
-            digits[n++] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest > 0);
-        if (negative)
-            chars[used++] = '-';
-        while (n > 0) chars[used++] = digits[--n];
-    }
-    // As "%02d".
-    void twoDigits(int v) {
-        if (v >= 0 && v <= 9)
-            chars[used++] = '0';
-        number(v);
+    void number(int v) { used += formatInteger(v, chars + used); }
+    // As TulisDATETIME prints it, which is the file's text whenever every field has its digits.
+    void datetime(const DATETIME& d) {
+        bool plain = d.year >= 1000 && d.year <= 9999;
+        for (int v : {d.day, d.month, d.time.hour, d.time.minute, d.time.second})
+            plain = plain && v >= 0 && v <= 99;
+        if (plain) {
+            formatDatetime(d, chars + used);
+            used += DATETIME_TEXT_LENGTH;
+        } else {
+            // A year below 1000 comes only from a loaded file; printf's "%d" shows it unpadded.
+            used += snprintf(chars + used, sizeof chars - static_cast<size_t>(used),
+                             "%02d/%02d/%d %02d:%02d:%02d", d.day, d.month, d.year, d.time.hour,
+                             d.time.minute, d.time.second);
+        }
     }
 };
 
@@ -69,18 +66,7 @@ void PrintKicauan(int id, const Kicauan& k) {
     b.literal("\n| ");
     b.word(k.author);
     b.literal("\n| ");
-    const DATETIME& d = k.datetime;
-    b.twoDigits(d.day);
-    b.literal("/");
-    b.twoDigits(d.month);
-    b.literal("/");
-    b.number(d.year);
-    b.literal(" ");
-    b.twoDigits(d.time.hour);
-    b.literal(":");
-    b.twoDigits(d.time.minute);
-    b.literal(":");
-    b.twoDigits(d.time.second);
+    b.datetime(k.datetime);
     b.literal("\n| ");
     b.word(k.text);
     b.literal("\n| Disukai: ");

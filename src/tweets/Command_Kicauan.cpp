@@ -1,21 +1,12 @@
 #include "tweets/Command_Kicauan.hpp"
 
 #include <cstdio>
-#include <cstring>
 
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/liststatikpengguna.hpp"
 #include "users/utils.hpp"
-
-namespace {
-
-bool samaNama(const Word& a, const Word& b) {
-    return a.length == b.length && memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
-}
-
-}  // namespace
 
 void KICAU() {
     puts("\nMasukkan kicauan:");
@@ -61,7 +52,7 @@ void printListKicauan(ListDinKicauan l, Word reader) {
     for (int i = getLastIdxKicau(l); i >= first; i--) {
         const Kicauan& k = l.buffer[i];
         bool shown = false;
-        for (int j = 0; j < nTeman && !shown; j++) shown = samaNama(*teman[j], k.author);
+        for (int j = 0; j < nTeman && !shown; j++) shown = isSameWord(*teman[j], k.author);
         if (shown) {
             PrintKicauan(i, k);
             putchar('\n');

@@ -36,7 +36,7 @@ void insertLast(ListStatik* l, const Pengguna& p) {
     l->nEff++;
 }
 
-int getIdPengguna(Word nama) {
+int getIdPengguna(const Word& nama) {
     int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
     for (int id = 0; id < n; id++) {
         if (isSameWord(dataPengguna.contents[id].nama, nama))
@@ -45,7 +45,7 @@ int getIdPengguna(Word nama) {
     return -1;
 }
 
-Pengguna* getPengguna(Word nama) {
+Pengguna* getPengguna(const Word& nama) {
     int id = getIdPengguna(nama);
     return id < 0 ? nullptr : &dataPengguna.contents[id];
 }

@@ -39,5 +39,6 @@ bool isEmpty(const ListStatik& l);
 bool isFull(const ListStatik& l);
 void insertLast(ListStatik* l, const Pengguna& p);
 
-int getIdPengguna(Word nama);      // -1 when no registered user has that name
-Pengguna* getPengguna(Word nama);  // null when no registered user has that name
+// The first user, in id order, whose name is exactly nama: the one lookup by name.
+int getIdPengguna(const Word& nama);      // -1 when no registered user has that name
+Pengguna* getPengguna(const Word& nama);  // null when no registered user has that name

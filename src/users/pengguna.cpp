@@ -37,17 +37,6 @@ static void wipeWord(Word* w) {
     w->length = 0;
 }
 
-// A NUL-terminated heap copy of a word, or null when there is no memory.
-static char* toCString(const Word& w) {
-    int n = w.length < 0 ? 0 : (w.length > NMax ? NMax : w.length);
-    char* s = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
-    if (s == nullptr)
-        return nullptr;
-    memcpy(s, w.chars, static_cast<size_t>(n));
-    s[n] = '\0';
-    return s;
-}
-
 static void freeSecret(char* s) {
     if (s == nullptr)
         return;
@@ -82,7 +71,7 @@ bool hashPassword(Word password, Word* stored) {
         wipeWord(&password);
         return false;
     }
-    char* phrase = toCString(password);
+    char* phrase = wordToString(password);
     wipeWord(&password);
     bool ok = false;
     if (phrase != nullptr) {
@@ -101,9 +90,9 @@ bool checkPassword(Word password, Word stored) {
         wipeWord(&password);
         return false;
     }
-    char* phrase = toCString(password);
+    char* phrase = wordToString(password);
     wipeWord(&password);
-    char* setting = toCString(stored);
+    char* setting = wordToString(stored);
     bool same = false;
     if (phrase != nullptr && setting != nullptr) {
         Word result;
@@ -150,7 +139,7 @@ bool isStoredPassword(Word line) {
     }
     if (fields != 3 || lastLen != 43)
         return false;
-    char* s = toCString(line);
+    char* s = wordToString(line);
     if (s == nullptr)
         return false;
     bool ok = crypt_checksalt(s) == CRYPT_SALT_OK;

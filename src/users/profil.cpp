@@ -7,6 +7,7 @@
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
 #include "text/wordoperations.hpp"
+#include "users/sesi.hpp"
 #include "users/utils.hpp"
 
 constexpr int BIO_MAX = 135;
@@ -71,9 +72,11 @@ void displayProfil(const FotoProfil& p) {
     }
 }
 
-// The logged-in user's slot in the table, or null when the copy names nobody there.
-static Pengguna* slotPengguna() {
-    return getPengguna(currentPengguna.nama);
+// A profile edit is written into the user's slot and the copy refreshed from it; without a slot
+// (never while a login holds) the copy alone takes it.
+static Pengguna* editTarget() {
+    Pengguna* slot = slotCurrentPengguna();
+    return slot != nullptr ? slot : &currentPengguna;
 }
 
 static void printDataProfil(const Pengguna& p) {
@@ -96,65 +99,77 @@ static bool isDigits(const Word& w) {
     return true;
 }
 
+namespace {
+
+// One field of the profile dialogue. An answer that accept refuses gets the refusal and the
+// question again; accept learns whether the answer is a retry and gives the value to store.
+struct ProfileField {
+    const char* lead;  // printed before the first question only
+    const char* question;
+    const char* refusal;
+    bool (*accept)(const Word& answer, bool retry, Word* value);
+    Word Pengguna::*field;
+};
+
+bool acceptBio(const Word& answer, bool, Word* value) {
+    *value = answer;
+    return answer.length <= BIO_MAX;
+}
+
+// Only the first answer may leave the number empty.
+bool acceptNoHP(const Word& answer, bool retry, Word* value) {
+    *value = answer;
+    return isDigits(answer) && (!retry || answer.length > 0);
+}
+
+bool acceptWeton(const Word& answer, bool, Word* value) {
+    return cekWeton(value, answer);
+}
+
+const ProfileField PROFILE_FIELDS[] = {
+    {"", "Masukkan bio akun:", "Bio anda tidak valid! \n", acceptBio, &Pengguna::bio},
+    {"\n", "Masukkan No HP :", "No HP tidak valid. Masukkan lagi yuk!\n", acceptNoHP,
+     &Pengguna::noHP},
+    {"\n", "Masukkan weton : ", "\nWeton anda tidak valid!\n", acceptWeton, &Pengguna::weton},
+};
+
+// False when standard input ends before an answer is accepted. The retry reads keep the answer
+// before them when they read an empty one.
+bool readProfileField(const ProfileField& f, Word* value) {
+    printf("%s", f.lead);
+    puts(f.question);
+    Word answer = readAnswerSentence();
+    bool retry = false;
+    while (!f.accept(answer, retry, value)) {
+        if (isInputEnded())
+            return false;
+        fputs(f.refusal, stdout);
+        puts(f.question);
+        answer = readAnswerSentence(false);
+        retry = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Ganti_Profil() {
-    if (!isLoggedIn) {
-        puts("Maaf, anda belum login!");
+    if (tolakBelumLogin())
         return;
-    }
     printDataProfil(currentPengguna);
-    Pengguna* slot = slotPengguna();
-
-    puts("Masukkan bio akun:");
-    Word bio = readAnswerSentence();
-    while (bio.length > BIO_MAX) {
-        if (isInputEnded())
+    for (const ProfileField& f : PROFILE_FIELDS) {
+        Word value = {};
+        if (!readProfileField(f, &value))
             return;
-        puts("Bio anda tidak valid! ");
-        puts("Masukkan bio akun:");
-        bio = readAnswerSentence(false);
+        editTarget()->*f.field = value;
+        syncCurrentPengguna();
     }
-    currentPengguna.bio = bio;
-    if (slot != nullptr)
-        slot->bio = bio;
-
-    puts("\nMasukkan No HP :");
-    Word noHP = readAnswerSentence();
-    bool valid = isDigits(noHP);
-    while (!valid) {
-        if (isInputEnded())
-            return;
-        puts("No HP tidak valid. Masukkan lagi yuk!");
-        puts("Masukkan No HP :");
-        noHP = readAnswerSentence(false);
-        valid = noHP.length > 0 && isDigits(noHP);
-    }
-    currentPengguna.noHP = noHP;
-    if (slot != nullptr)
-        slot->noHP = noHP;
-
-    puts("\nMasukkan weton : ");
-    Word weton = readAnswerSentence();
-    Word normal = {};
-    while (!cekWeton(&normal, weton)) {
-        if (isInputEnded())
-            return;
-        printf("\n");
-        puts("Weton anda tidak valid!");
-        puts("Masukkan weton : ");
-        weton = readAnswerSentence(false);
-    }
-    currentPengguna.weton = normal;
-    if (slot != nullptr)
-        slot->weton = normal;
-
     puts("Profil anda sudah berhasil diperbaharui!");
 }
 
 void Atur_Jenis_Akun() {
-    if (!isLoggedIn) {
-        puts("Maaf, anda belum login!");
+    if (tolakBelumLogin())
         return;
-    }
     if (currentPengguna.jenisAkun == 0) {
         puts("Saat ini, akun Anda adalah akun Publik. Ingin mengubah ke akun Privat? (YA/TIDAK)");
     } else {
@@ -162,18 +177,13 @@ void Atur_Jenis_Akun() {
     }
     if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA)
         return;
-    int baru = currentPengguna.jenisAkun == 0 ? 1 : 0;
-    currentPengguna.jenisAkun = baru;
-    Pengguna* slot = slotPengguna();
-    if (slot != nullptr)
-        slot->jenisAkun = baru;
+    editTarget()->jenisAkun = currentPengguna.jenisAkun == 0 ? 1 : 0;
+    syncCurrentPengguna();
 }
 
 void Ubah_Foto_Profil() {
-    if (!isLoggedIn) {
-        puts("Maaf, anda belum login!");
+    if (tolakBelumLogin())
         return;
-    }
     puts("Foto profil anda saat ini adalah ");
     displayProfil(currentPengguna.fotoProfil);
     printf("\n");
@@ -185,24 +195,21 @@ void Ubah_Foto_Profil() {
         puts("Foto profil tidak diubah karena tidak ada masukan.");
         return;
     }
-    Pengguna* slot = slotPengguna();
+    Pengguna* target = editTarget();
     for (int k = 0; k < PROFIL_ROWS * PROFIL_COLS; k++) {
         if (k > 0)
             ADVWORD();
         // Past the end mark ADVWORD leaves the word as it was: the last word fills the rest.
         const Word& cell = k == 0 ? first : currentWord;
-        currentPengguna.fotoProfil.contents[k / PROFIL_COLS][k % PROFIL_COLS] = cell;
-        if (slot != nullptr)
-            slot->fotoProfil.contents[k / PROFIL_COLS][k % PROFIL_COLS] = cell;
+        target->fotoProfil.contents[k / PROFIL_COLS][k % PROFIL_COLS] = cell;
     }
+    syncCurrentPengguna();
     puts("Foto profil anda sudah berhasil diganti!");
 }
 
 void Lihat_Profil(Word nama) {
-    if (!isLoggedIn) {
-        puts("Maaf, anda belum login!");
+    if (tolakBelumLogin())
         return;
-    }
     Pengguna* p = getPengguna(nama);
     if (p == nullptr) {
         puts("Pengguna tidak ditemukan!");

@@ -51,6 +51,30 @@ TEST(DateTime, TulisDATETIME) {
     EXPECT_EQ(show(dt(5, 3, 2024, 9, 7, 3)), "05/03/2024 09:07:03");
 }
 
+// The text of the configuration files: always 19 characters, the year padded to four digits, and
+// the printed form for every year of four digits.
+TEST(DateTime, FormatDatetimeWritesTheFileText) {
+    struct Case {
+        DATETIME d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {dt(5, 3, 2024, 9, 7, 3), "05/03/2024 09:07:03"},
+        {dt(31, 12, 9999, 23, 59, 59), "31/12/9999 23:59:59"},
+        {dt(1, 1, 1000, 0, 0, 0), "01/01/1000 00:00:00"},
+        {dt(1, 1, 5, 0, 0, 0), "01/01/0005 00:00:00"},
+        {dt(29, 2, 0, 12, 0, 1), "29/02/0000 12:00:01"},
+    };
+    for (const Case& c : cases) {
+        char buf[DATETIME_TEXT_LENGTH + 1] = {};
+        formatDatetime(c.d, buf);
+        EXPECT_EQ(std::string(buf), c.text);
+        if (c.d.year >= 1000) {
+            EXPECT_EQ(show(c.d), c.text);
+        }
+    }
+}
+
 TEST(DateTime, BacaDATETIMETakesTheLocalTime) {
     DATETIME d = dt(1, 1, 1970, 0, 0, 0);
     BacaDATETIME(&d);

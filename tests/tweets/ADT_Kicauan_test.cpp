@@ -71,6 +71,8 @@ TEST(Kicauan, PrintKicauanMatchesThePrintfFormats) {
         {INT_MAX, INT_MAX, 31, 12, 9999, 23, 59, 59},
         {INT_MIN, INT_MIN, -5, 100, -1, 10, 9, -10},
         {-1, 10, 0, 9, 0, 99, 100, 7},
+        {7, 1, 1, 1, 5, 0, 0, 0},
+        {2, 3, 29, 2, 1000, 1, 2, 3},
     };
     for (const Case& c : cases) {
         DATETIME d;
