@@ -2,12 +2,24 @@
 
 #include <cstring>
 
+namespace {
+// The length of the run before the first of the three characters that an escape may involve.
+int plainRun(const char* s, int n) {
+    size_t end = static_cast<size_t>(n);
+    static const char special[] = {'\\', '\n', '\r'};
+    for (char c : special) {
+        const void* at = memchr(s, c, end);
+        if (at != nullptr)
+            end = static_cast<size_t>(static_cast<const char*>(at) - s);
+    }
+    return static_cast<int>(end);
+}
+}  // namespace
+
 int encodeText(const Word& w, char* out) {
-    // Most texts hold nothing to escape: copy up to the first character that may need it.
-    int plain = 0;
-    while (plain < w.length && w.chars[plain] != '\n' && w.chars[plain] != '\r' &&
-           w.chars[plain] != '\\')
-        plain++;
+    // Most texts hold nothing to escape: they go in one copy, and the rest from the first
+    // character that may need it.
+    int plain = plainRun(w.chars, w.length);
     memcpy(out, w.chars, static_cast<size_t>(plain));
     int k = plain;
     for (int i = plain; i < w.length; i++) {
@@ -33,8 +45,14 @@ int encodeText(const Word& w, char* out) {
 }
 
 bool decodeText(const char* s, int n, Word* out) {
-    int k = 0;
-    for (int i = 0; i < n; i++) {
+    // Up to the first backslash nothing changes: that part goes in one copy.
+    const void* escape = memchr(s, '\\', static_cast<size_t>(n));
+    int plain = escape == nullptr ? n : static_cast<int>(static_cast<const char*>(escape) - s);
+    if (plain > NMax)
+        return false;
+    memcpy(out->chars, s, static_cast<size_t>(plain));
+    int k = plain;
+    for (int i = plain; i < n; i++) {
         char c = s[i];
         if (c == '\\' && i + 1 < n) {
             char d = s[i + 1];

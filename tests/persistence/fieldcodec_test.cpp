@@ -84,6 +84,14 @@ TEST(FieldCodec, DecodedTextIsBoundTo280Characters) {
     EXPECT_EQ(back, full);
     EXPECT_FALSE(decoded(std::string(281, 'a'), &back));
     EXPECT_FALSE(decoded(file + "\\n", &back));
+    // The bound holds whether the text goes in one copy or escape by escape.
+    std::string plain(280, 'a');
+    ASSERT_TRUE(decoded(plain, &back));
+    EXPECT_EQ(back, plain);
+    EXPECT_FALSE(decoded(plain + "\\n", &back));
+    ASSERT_TRUE(decoded(std::string(279, 'a') + "\\n", &back));
+    EXPECT_EQ(back, std::string(279, 'a') + "\n");
+    EXPECT_FALSE(decoded(std::string(600, 'a'), &back));
 }
 
 TEST(FieldCodec, DatetimeTextsAreCheckedFieldByField) {
