@@ -4,6 +4,7 @@
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 #include "tweets/ADT_Kicauan.hpp"
+#include "users/liststatikpengguna.hpp"
 
 struct Balasan {
     int id;  // unique within its tweet; never reused
@@ -18,3 +19,15 @@ Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME dateti
 void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);
+// The same block with the masking decided by the caller.
+void PrintBalasanTertutup(int indent, const Balasan& b, bool tertutup);
+
+// The privacy rule decided once for the logged-in user, for a whole tree of replies: the names
+// of the users whose replies are closed to him. Valid while the user table is unchanged.
+struct PembacaBalasan {
+    const Word* tertutup[MAX_PENGGUNA];
+    int nTertutup;
+};
+void CreatePembacaBalasan(PembacaBalasan* p);
+// What PrintBalasan decides for a reply by author, without asking the friend graph.
+bool isTertutupBagiPembaca(const PembacaBalasan& p, const Word& author);

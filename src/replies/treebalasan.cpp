@@ -116,13 +116,18 @@ void printTree(Tree t, int indent) {
         Tree node;
         int indent;
     };
+    // Who is masked is decided once: asking the friend graph for every reply of a large tree
+    // would cost more than printing it.
+    PembacaBalasan pembaca;
+    CreatePembacaBalasan(&pembaca);
     std::vector<Cetak> pending;
     if (t != nullptr)
         pending.push_back({t, indent});
     while (!pending.empty()) {
         Cetak c = pending.back();
         pending.pop_back();
-        PrintBalasan(c.indent, c.node->info);
+        const Balasan& b = c.node->info;
+        PrintBalasanTertutup(c.indent, b, isTertutupBagiPembaca(pembaca, b.author));
         if (c.node->right != nullptr)
             pending.push_back({c.node->right, c.indent});
         if (c.node->left != nullptr)

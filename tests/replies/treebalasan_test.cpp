@@ -223,6 +223,40 @@ TEST_F(TreeBalasanTest, PrintTreeIndentsEachLevelByThree) {
     EXPECT_EQ(out, want);
 }
 
+// The masking of a whole tree is decided once, and must agree with the rule asked reply by reply;
+// a block whose indent is longer than the printer's buffer still comes out whole.
+TEST_F(TreeBalasanTest, PrintTreeMasksAsEachReplyWouldAndKeepsDeepBlocksWhole) {
+    addTestUser("bob", 1);
+    addTestUser("carol", 1);
+    addTestUser("dave");
+    makeFriends("alice", "carol");
+    const char* authors[] = {"alice", "bob", "carol", "dave", "ghost"};
+    const int depth = 3000;  // the deepest block is indented by 8,997 blanks
+    Tree last = nullptr;
+    std::string want;
+    for (int id = 1; id <= depth; id++) {
+        std::string author = authors[id % 5];
+        std::string text = id % 7 == 0 ? "awas \x1b[2J" : "isi";
+        if (last == nullptr) {
+            ASSERT_TRUE(insertSiblingLast(&root, reply(id, -1, author, text)));
+            last = root;
+        } else {
+            ASSERT_TRUE(insertChild(&last, reply(id, id - 1, author, text)));
+            last = last->left;
+        }
+        std::string pad(static_cast<size_t>(3 * (id - 1)), ' ');
+        want += "\n" + pad + "| ID = " + std::to_string(id) + "\n";
+        if (author == "bob") {
+            want += pad + "| PRIVAT\n" + pad + "| PRIVAT\n" + pad + "| PRIVAT\n";
+        } else {
+            std::string shown = id % 7 == 0 ? "awas \\x1B[2J" : "isi";
+            want += pad + "| " + author + "\n" + pad + "| 05/03/2024 09:07:03\n" + pad + "| " +
+                    shown + "\n";
+        }
+    }
+    EXPECT_EQ(runWithInput("", [&] { printTree(root, 0); }), want);
+}
+
 // The walks must not recurse: on a 64 KB stack they handle 20,000 replies side by side and a
 // chain of 2,000.
 struct DeepWalk {
