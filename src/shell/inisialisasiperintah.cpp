@@ -137,14 +137,20 @@ bool inputConfigFile() {
         if (folder.length == 0 && isInputEnded())
             return false;
 
-        if (!isFolderExists(folder)) {
-            puts("Tidak ada folder yang dimaksud!");
-            putchar('\n');
-            continue;
-        }
-        if (MUAT(folder))
+        if (loadStartFolder(folder))
             return true;
-        // The load has said why it refused the folder; the empty line sets the next prompt apart.
-        putchar('\n');
     }
+}
+
+bool loadStartFolder(const Word& folder) {
+    if (!isFolderExists(folder)) {
+        puts("Tidak ada folder yang dimaksud!");
+        putchar('\n');
+        return false;
+    }
+    if (MUAT(folder))
+        return true;
+    // The load has said why it refused the folder; the empty line sets the next prompt apart.
+    putchar('\n');
+    return false;
 }

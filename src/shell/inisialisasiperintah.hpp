@@ -19,3 +19,6 @@ void displayCiprik();
 // Asks for a configuration folder until one has been loaded (true); a missing folder and a folder
 // the load refuses are asked again. False when standard input ends first.
 bool inputConfigFile();
+// Loads the folder named at start (at the prompt or on the command line): true when loaded. A
+// missing folder and a refused one print their reason and an empty line, and give false.
+bool loadStartFolder(const Word& folder);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs one transcript case: the program named in CASE/cmd reads CASE/input as its stdin,
+# Runs one transcript case: the program named in CASE/cmd (with the arguments in CASE/args, one
+# a line, when present) reads CASE/input as its stdin,
 # in a scratch copy of CASE/fixture (when present), and its stdout must equal CASE/expected
 # once every date-time text DD/MM/YYYY HH:MM:SS is masked. Optional files:
 #   status          the exit status expected (default 0)
+#   expected_stderr what the run must write to stderr, exactly
 #   expected_files/ files the run must leave in the working directory, compared byte for byte
 #                   (date-times masked)
 set -u
@@ -10,6 +12,8 @@ build_dir=$1
 case_dir=$2
 
 program=$(tr -d '[:space:]' < "$case_dir/cmd")
+args=()
+[ -f "$case_dir/args" ] && mapfile -t args < "$case_dir/args"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ -d "$case_dir/fixture" ]; then
@@ -18,7 +22,11 @@ fi
 
 mask() { sed -E 's#[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}#DD/MM/YYYY HH:MM:SS#g'; }
 
-(cd "$work" && timeout 60 "$build_dir/$program" < "$case_dir/input" > "$work/.stdout")
+if [ -f "$case_dir/expected_stderr" ]; then
+  (cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout" 2> "$work/.stderr")
+else
+  (cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout")
+fi
 status=$?
 want_status=0
 [ -f "$case_dir/status" ] && want_status=$(tr -d '[:space:]' < "$case_dir/status")
@@ -31,6 +39,11 @@ fi
 if ! cmp -s <(mask < "$case_dir/expected") <(mask < "$work/.stdout"); then
   echo "stdout differs from $case_dir/expected (- expected, + actual):"
   diff <(mask < "$case_dir/expected") <(mask < "$work/.stdout") | cat -A | head -n 80
+  fail=1
+fi
+if [ -f "$case_dir/expected_stderr" ] && ! cmp -s "$case_dir/expected_stderr" "$work/.stderr"; then
+  echo "stderr differs from $case_dir/expected_stderr (- expected, + actual):"
+  diff "$case_dir/expected_stderr" "$work/.stderr" | cat -A | head -n 40
   fail=1
 fi
 if [ -d "$case_dir/expected_files" ]; then
