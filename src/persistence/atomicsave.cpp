@@ -5,14 +5,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr const char* TEMP_SUFFIX = ".tmp";
 constexpr const char* COMMIT_MARK = "simpan.commit";
+constexpr const char* MARK_HEADER = "ciprik simpan 2\n";
+// The mark of an earlier version of the save: written only once every temporary file was
+// complete, so all of those still there are new.
+constexpr const char* OLD_MARK = "simpan\n";
 constexpr size_t SAVE_BUFFER_SIZE = 1 << 18;
+constexpr size_t DIGEST_BLOCK = 1 << 16;
+constexpr mode_t SAVED_MODE = 0600;
 
-bool pathExists(const std::string& path) {
+// What a commit mark says of one file.
+struct SetEntry {
+    unsigned long long size;
+    uint64_t digest;
+};
+
+bool pathPresent(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
@@ -22,26 +37,149 @@ bool syncFd(int fd) {
     return fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
-// Makes the folder's entries (creations, renames, removals) durable. Best effort: some file
-// systems cannot sync a folder, and the files themselves are synced already.
-void syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    (void)syncFd(fd);
-    close(fd);
-}
-
-bool writeMark(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+// Makes the folder's entries (creations, renames, removals) durable.
+bool syncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    static const char content[] = "simpan\n";
-    bool ok = write(fd, content, sizeof content - 1) == static_cast<ssize_t>(sizeof content - 1);
-    ok = syncFd(fd) && ok;
-    ok = close(fd) == 0 && ok;
+    bool ok = syncFd(fd);
+    close(fd);
     return ok;
 }
+
+uint64_t mix(uint64_t h, uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 29);
+}
+
+// Block by block, each block word by word; the blocks lie at fixed offsets, so the digest does
+// not depend on how the reads fell.
+uint64_t digestBlock(uint64_t h, const unsigned char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        h = mix(h, w);
+    }
+    uint64_t tail = 0;
+    for (size_t k = 0; i + k < n; k++) tail |= static_cast<uint64_t>(p[i + k]) << (8 * k);
+    return mix(mix(h, tail), n);
+}
+
+// Reads the size and digest of a plain file of this user; false for anything else.
+bool describeFile(const std::string& path, SetEntry* out) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    unsigned char* block = ok ? static_cast<unsigned char*>(malloc(DIGEST_BLOCK)) : nullptr;
+    ok = ok && block != nullptr;
+    uint64_t h = 0x2545F4914F6CDD1DULL;
+    unsigned long long size = 0;
+    while (ok) {
+        size_t filled = 0;
+        while (filled < DIGEST_BLOCK) {
+            ssize_t n = read(fd, block + filled, DIGEST_BLOCK - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            filled += static_cast<size_t>(n);
+        }
+        if (!ok || filled == 0)
+            break;
+        h = digestBlock(h, block, filled);
+        size += filled;
+        if (filled < DIGEST_BLOCK)
+            break;
+    }
+    free(block);
+    close(fd);
+    out->size = size;
+    out->digest = h;
+    return ok;
+}
+
+bool sameEntry(const SetEntry& a, const SetEntry& b) {
+    return a.size == b.size && a.digest == b.digest;
+}
+
+// Reads a small file that must be a plain file (the mark); false when it cannot be read.
+bool readSmallFile(const std::string& path, char* buf, size_t cap, size_t* len) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t used = 0;
+    while (ok && used < cap) {
+        ssize_t n = read(fd, buf + used, cap - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        used += static_cast<size_t>(n);
+    }
+    close(fd);
+    *len = used;
+    return ok;
+}
+
+// The set a mark names: the header, then one line "name size digest" per file in order. False
+// when the mark is not a whole mark of this form.
+bool parseMark(const char* text, size_t len, SetEntry* set) {
+    size_t pos = strlen(MARK_HEADER);
+    if (len < pos || memcmp(text, MARK_HEADER, pos) != 0)
+        return false;
+    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+        const char* nl = static_cast<const char*>(memchr(text + pos, '\n', len - pos));
+        if (nl == nullptr)
+            return false;
+        char line[128];
+        size_t n = static_cast<size_t>(nl - (text + pos));
+        if (n >= sizeof line)
+            return false;
+        memcpy(line, text + pos, n);
+        line[n] = '\0';
+        char name[32];
+        unsigned long long size;
+        uint64_t digest;
+        int used = 0;
+        if (sscanf(line, "%31s %llu %16" SCNx64 "%n", name, &size, &digest, &used) != 3 ||
+            static_cast<size_t>(used) != n || strcmp(name, CONFIG_FILE_NAMES[i]) != 0)
+            return false;
+        set[i] = {size, digest};
+        pos += n + 1;
+    }
+    return pos == len;
+}
+
+// Removes the mark and every temporary file, then makes that durable.
+bool discardSet(const std::string& folder) {
+    removeSaveTemps(folder);
+    std::string mark = commitMarkPath(folder);
+    bool ok = unlink(mark.c_str()) == 0 || errno == ENOENT;
+    return syncFolder(folder) && ok;
+}
+
+bool finishRenames(const std::string& folder) {
+    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+        std::string temp = configTempPath(folder, i);
+        if (pathPresent(temp) && rename(temp.c_str(), configPath(folder, i).c_str()) != 0)
+            return false;
+    }
+    if (!syncFolder(folder))
+        return false;
+    if (unlink(commitMarkPath(folder).c_str()) != 0)
+        return false;
+    return syncFolder(folder);
+}
+
 }  // namespace
 
 std::string configPath(const std::string& folder, int file) {
@@ -57,10 +195,35 @@ std::string commitMarkPath(const std::string& folder) {
 }
 
 bool openSaveFile(const char* path, SaveFile* out) {
-    out->f = fopen(path, "w");
+    out->f = nullptr;
     out->buffer = nullptr;
-    if (out->f == nullptr)
+    // A stale temporary file of an earlier save, or whatever stands in its place: unlink
+    // removes a link itself, never what it points to.
+    if (unlink(path) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
         return false;
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_MODE);
+    if (fd < 0)
+        return false;
+    // The saved file it replaces keeps a stricter mode that its owner gave it.
+    size_t len = strlen(path);
+    size_t suffix = strlen(TEMP_SUFFIX);
+    if (len > suffix && strcmp(path + len - suffix, TEMP_SUFFIX) == 0) {
+        char target[512];
+        if (len - suffix < sizeof target) {
+            memcpy(target, path, len - suffix);
+            target[len - suffix] = '\0';
+            struct stat st;
+            if (lstat(target, &st) == 0 && S_ISREG(st.st_mode) &&
+                (st.st_mode & 0777 & SAVED_MODE) != SAVED_MODE)
+                (void)fchmod(fd, st.st_mode & SAVED_MODE);
+        }
+    }
+    out->f = fdopen(fd, "w");
+    if (out->f == nullptr) {
+        close(fd);
+        unlink(path);
+        return false;
+    }
     out->buffer = static_cast<char*>(malloc(SAVE_BUFFER_SIZE));
     if (out->buffer != nullptr)
         setvbuf(out->f, out->buffer, _IOFBF, SAVE_BUFFER_SIZE);
@@ -81,24 +244,56 @@ void removeSaveTemps(const std::string& folder) {
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) unlink(configTempPath(folder, i).c_str());
 }
 
+bool writeCommitMark(const std::string& folder) {
+    char text[512];
+    int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
+    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+        SetEntry e;
+        if (!describeFile(configTempPath(folder, i), &e))
+            return false;
+        used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
+                         "%s %llu %016" PRIx64 "\n", CONFIG_FILE_NAMES[i], e.size, e.digest);
+    }
+    std::string mark = commitMarkPath(folder);
+    if (unlink(mark.c_str()) != 0 && errno != ENOENT)
+        return false;
+    int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_MODE);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, text, static_cast<size_t>(used)) == used;
+    ok = syncFd(fd) && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok)
+        unlink(mark.c_str());
+    return ok;
+}
+
 bool recoverSaveFolder(const std::string& folder) {
     std::string mark = commitMarkPath(folder);
-    if (!pathExists(mark)) {
+    if (!pathPresent(mark)) {
         removeSaveTemps(folder);
         return true;
     }
-    // The mark was written after every temporary file was complete and synced, so each one
-    // still there is the new version of its file.
+    char text[1024];
+    size_t len = 0;
+    if (!readSmallFile(mark, text, sizeof text, &len))
+        return discardSet(folder);
+    if (len == strlen(OLD_MARK) && memcmp(text, OLD_MARK, len) == 0)
+        return finishRenames(folder);
+    SetEntry set[CONFIG_FILE_COUNT];
+    if (!parseMark(text, len, set))
+        return discardSet(folder);
+    // Each file of the set is either still waiting as its temporary file or renamed already;
+    // only when every one of them is there as the mark describes it does the commit count.
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
         std::string temp = configTempPath(folder, i);
-        if (pathExists(temp) && rename(temp.c_str(), configPath(folder, i).c_str()) != 0)
-            return false;
+        SetEntry e;
+        bool whole =
+            pathPresent(temp) ? describeFile(temp, &e) : describeFile(configPath(folder, i), &e);
+        if (!whole || !sameEntry(e, set[i]))
+            return discardSet(folder);
     }
-    syncFolder(folder);
-    if (unlink(mark.c_str()) != 0)
-        return false;
-    syncFolder(folder);
-    return true;
+    return finishRenames(folder);
 }
 
 CommitResult commitSaveFolder(const std::string& folder) {
@@ -110,21 +305,23 @@ CommitResult commitSaveFolder(const std::string& folder) {
             return CommitResult::NotCommitted;
         }
     }
-    // The temporary files' entries must be durable before the mark says they count.
-    syncFolder(folder);
+    // The temporary files' entries must be durable before the mark says they count, and the
+    // mark must be durable before any rename.
     std::string mark = commitMarkPath(folder);
-    if (!writeMark(mark)) {
+    if (!syncFolder(folder) || !writeCommitMark(folder) || !syncFolder(folder)) {
         unlink(mark.c_str());
         removeSaveTemps(folder);
+        (void)syncFolder(folder);
         return CommitResult::NotCommitted;
     }
-    syncFolder(folder);
     for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
         if (rename(configTempPath(folder, i).c_str(), configPath(folder, i).c_str()) != 0)
             return CommitResult::Unfinished;
     }
-    syncFolder(folder);
+    if (!syncFolder(folder))
+        return CommitResult::Unsynced;
+    // The new files are durable now; a mark that outlives this is finished by the next load.
     unlink(mark.c_str());
-    syncFolder(folder);
+    (void)syncFolder(folder);
     return CommitResult::Done;
 }

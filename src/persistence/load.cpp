@@ -16,6 +16,7 @@
 #include "persistence/MKarFile.hpp"
 #include "persistence/atomicsave.hpp"
 #include "persistence/fieldcodec.hpp"
+#include "persistence/folderlock.hpp"
 #include "replies/ADT_Balasan.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
@@ -886,7 +887,8 @@ int isDirectoryExists(const char* path) {
 }
 
 bool createDirectory(const char* path) {
-    if (mkdir(path, 0777) == 0)
+    // The folder holds password hashes: only its owner may look inside.
+    if (mkdir(path, 0700) == 0)
         return true;
     fflush(stdout);
     perror("Error creating directory");
@@ -921,6 +923,8 @@ bool SIMPAN(Word folder) {
     puts("Mohon tunggu...");
     printCountdown();
 
+    // Held to the end of the save: no other session sees or touches the files halfway.
+    FolderLock lock(dir.c_str());
     // A commit that a kill interrupted is finished first, so no old mark can vouch for the
     // temporary files written below.
     if (!recoverSaveFolder(dir)) {
@@ -950,6 +954,11 @@ bool SIMPAN(Word folder) {
             printFolder(dir);
             puts(" belum dapat diganti; pemuatan berikutnya akan menyelesaikannya.");
             return false;
+        case CommitResult::Unsynced:
+            fputs("Penyimpanan gagal! Folder ", stdout);
+            printFolder(dir);
+            puts(" tidak dapat disinkronkan ke disk; simpan sekali lagi.");
+            return false;
     }
     return false;
 }
@@ -970,6 +979,8 @@ bool MUAT(Word folder) {
         puts(" tidak ada.");
         return false;
     }
+    // Held to the end of the load: a save of another session is waited for, never undone.
+    FolderLock lock(dir.c_str());
     if (!recoverSaveFolder(dir)) {
         fputs("Pemuatan dibatalkan: penyimpanan yang terputus di folder ", stdout);
         printFolder(dir);

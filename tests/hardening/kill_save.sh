@@ -68,7 +68,8 @@ one_moment() {
     cmp -s "$d/G/$f" "$work/A/$f" || old=0
     cmp -s "$d/G/$f" "$work/B/$f" || new=0
   done
-  left=$(cd "$d/F" && ls -A | sort | tr '\n' ' ')
+  # The lock file is the folder's own: it stays, and holds no saved state.
+  left=$(cd "$d/F" && ls -A | grep -vx '.ciprik.lock' | sort | tr '\n' ' ')
   want=$(for f in $files; do echo "$f"; done | sort | tr '\n' ' ')
   if [ $old -eq 0 ] && [ $new -eq 0 ]; then
     echo "FAIL $kind $value ($how): the folder loads to a mix of the old and the new state"

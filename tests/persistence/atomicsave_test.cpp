@@ -165,7 +165,7 @@ TEST_F(SaveTest, AnInterruptedCommitIsFinishedByTheNextLoad) {
         ASSERT_EQ(configFiles(d.path()), filesA);
         changeToStateB();
         writeTemps(d.path());
-        writeFile(commitMarkPath(d.path()), "simpan\n");
+        ASSERT_TRUE(writeCommitMark(d.path()));
         for (int i = 0; i < renamed; i++)
             ASSERT_EQ(rename(configTempPath(d.path(), i).c_str(), configPath(d.path(), i).c_str()),
                       0);

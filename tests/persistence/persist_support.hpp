@@ -19,6 +19,7 @@
 #include "friends/FriendRequest.hpp"
 #include "friends/graf_teman.hpp"
 #include "persistence/atomicsave.hpp"
+#include "persistence/folderlock.hpp"
 #include "persistence/load.hpp"
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
@@ -88,7 +89,8 @@ inline std::vector<std::string> folderEntries(const std::string& dir) {
         return names;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name != "." && name != "..")
+        // The lock file is the folder's own and stays; the tests look at what a save changes.
+        if (name != "." && name != ".." && name != FOLDER_LOCK_NAME)
             names.push_back(name);
     }
     closedir(d);
