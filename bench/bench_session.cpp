@@ -458,7 +458,13 @@ std::vector<Ratio> ratios(const Figures& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // `bench_session --folder DIR` only writes the folder of the x1 figures, for a profiler.
+    if (argc == 3 && strcmp(argv[1], "--folder") == 0) {
+        writeFolder(argv[2], 1);
+        writeReplyFolder(std::string(argv[2]) + "_balasan", SIDE_BY_SIDE);
+        return 0;
+    }
     std::string pattern =
         (std::filesystem::temp_directory_path() / "ciprik_session_XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());

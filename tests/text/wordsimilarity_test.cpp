@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,49 @@ TEST(WordSimilarity, CutOffComesBeforeEverything) {
     empty.length = 0;
     EXPECT_EQ(CalculateLevenshteinDistance(4, empty, empty), FAR_DISTANCE);
     EXPECT_EQ(CalculateLevenshteinDistance(3, empty, W("abc")), 3);
+}
+
+// The recursion as the steps state it, on strings, to hold the word version to at every depth.
+int reference(int depth, const std::string& a, const std::string& b) {
+    if (depth > 3)
+        return FAR_DISTANCE;
+    if (a.empty())
+        return static_cast<int>(b.size());
+    if (b.empty())
+        return static_cast<int>(a.size());
+    if (a[0] == b[0])
+        return reference(depth, a.substr(1), b.substr(1));
+    return 1 + std::min({reference(depth + 1, a.substr(1), b), reference(depth + 1, a, b.substr(1)),
+                         reference(depth + 1, a.substr(1), b.substr(1))});
+}
+
+TEST(WordSimilarity, EveryStartingDepthGivesTheStatedRecursion) {
+    const std::vector<std::string> words = {
+        "",
+        "M",
+        "MASUK",
+        "MSAUK",
+        "MASUKK",
+        "KICAU",
+        "kicau",
+        "KICAUAN",
+        "abcd",
+        "wxyz",
+        "ab",
+        "BALASAN",
+        "BALAS",
+        "NULL",
+        "NUL",
+        "QWERTYUIOPASDFGH",
+        "UBAH_FOTO_PROFIL",
+        "aaaab",
+        "baaaa",
+    };
+    for (int depth = -2; depth <= 5; depth++)
+        for (const std::string& a : words)
+            for (const std::string& b : words)
+                ASSERT_EQ(CalculateLevenshteinDistance(depth, W(a), W(b)), reference(depth, a, b))
+                    << depth << " " << a << " / " << b;
 }
 
 TEST(WordSimilarity, SmallParts) {
