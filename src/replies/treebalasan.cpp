@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shell/nodepool.hpp"
+
+namespace {
+NodePool treeNodes(sizeof(TreeNode));
+}  // namespace
+
 // The walks keep their pending nodes on the heap: a tweet may hold 100,000 replies side by side
 // or in one chain, far too deep for recursion on the call stack.
 
 Tree NewTree(Tree left, Tree right, const Balasan& b) {
-    Tree node = static_cast<Tree>(malloc(sizeof(TreeNode)));
+    Tree node = static_cast<Tree>(treeNodes.take());
     if (node == nullptr)
         return nullptr;
     node->info = b;
@@ -25,7 +31,7 @@ Tree newTreeNode(const Balasan& b) {
 }
 
 void deallocTreeNode(Tree t) {
-    free(t);
+    treeNodes.give(t);
 }
 
 bool isTreeEmpty(Tree t) {
@@ -196,7 +202,7 @@ void freeTree(Tree* t) {
             node = child;
         } else {
             Tree next = node->right;
-            free(node);
+            deallocTreeNode(node);
             node = next;
         }
     }

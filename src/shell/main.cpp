@@ -6,23 +6,14 @@
 #include "shell/commandloop.hpp"
 #include "shell/completion.hpp"
 #include "shell/inisialisasiperintah.hpp"
+#include "shell/nodepool.hpp"
 #include "shell/state.hpp"
 #include "text/lineeditor.hpp"
 #include "text/wordoperations.hpp"
 
 // The process gives all its memory back when it ends, so freeing the state node by node only
 // spends time; under the address sanitizer it is freed, so the leak checker sees a clean exit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool RELEASE_AT_EXIT = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool RELEASE_AT_EXIT = true;
-#else
-constexpr bool RELEASE_AT_EXIT = false;
-#endif
-#else
-constexpr bool RELEASE_AT_EXIT = false;
-#endif
+constexpr bool RELEASE_AT_EXIT = ADDRESS_SANITIZED_BUILD;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "shell/globalvar.hpp"
+#include "shell/nodepool.hpp"
 
 bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
     if (capacity < 0)
@@ -61,9 +62,12 @@ bool expandListKicau(ListDinKicauan* l, int n) {
     if (n == 0)
         return true;
     int capacity = l->capacity + n;
-    void* grown = realloc(l->buffer, static_cast<size_t>(capacity) * sizeof(Kicauan));
+    size_t bytes = static_cast<size_t>(capacity) * sizeof(Kicauan);
+    void* grown = realloc(l->buffer, bytes);
     if (grown == nullptr)
         return false;
+    // A load grows the list to the size of its file at once; its slots are then filled in order.
+    adviseHugePages(grown, bytes);
     l->buffer = static_cast<Kicauan*>(grown);
     l->capacity = capacity;
     return true;
