@@ -62,7 +62,7 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
 void LIHAT_DRAF(StackDraf* stack, Word name) {
     if (isEmptyStackDraf(*stack)) {
         putchar('\n');
-        puts("Yah, and belum memiliki draf apapun! Buat dulu ya:D");
+        puts("Yah, and belum memiliki draf apapun! Buat dulu ya:D");  // "and" is the system's own
         return;
     }
 

@@ -1,5 +1,7 @@
 // A user's draft stack, newest on top, and the rule behind BanyakPenggunaDenganDraf:
 // a push onto an empty stack raises it, a pop of the last draft lowers it.
+// DisplayStackDraf, ReverseStackDraf and CopyStackDraf are the system's stack interface and have
+// no caller in the program.
 #pragma once
 
 #include "drafts/DrafKicau.hpp"

@@ -31,6 +31,7 @@ int lengthFriendReq(FriendReqQueue* q) {
 
 void enqueueFriendReq(FriendReqQueue* q, const Request& r) {
     if (isFullFriendReq(q)) {
+        // The system's own words for a full queue, casual as they are.
         puts("Loh loh loh kok pq nya full ya...? Coba configsnya dicek lagi :)");
         return;
     }

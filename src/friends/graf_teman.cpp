@@ -140,6 +140,7 @@ void HAPUS_TEMAN() {
     }
     Pengguna* target = getPengguna(nama);
     if (target == nullptr) {
+        // The system's message ends with the name, without a line end.
         printf("Tidak ditemukan pengguna dengan nama ");
         PrintWord(nama);
         return;
@@ -191,7 +192,7 @@ void TAMBAH_TEMAN() {
     } else if (isSameWord(nama, currentPengguna.nama)) {
         printf(
             "Anda tidak bisa berteman dengan diri sendiri... Silakan cari teman yang merupakan "
-            "pengguna lain.\n.");
+            "pengguna lain.\n.");  // the full stop after the line end is the system's
     } else if (isTeman(&dataTeman, currentPengguna, dataPengguna.contents[idTarget])) {
         printf("Anda sudah berteman dengan ");
         PrintWord(nama);
@@ -201,6 +202,7 @@ void TAMBAH_TEMAN() {
         if (i == -1) {
             puts("Yay!");
         } else {
+            // A trace of the queue walk, but the system's own output: the transcript shows it.
             printf("id = %d\n", idTarget);
             printf("i = %d\n", i);
         }
@@ -210,7 +212,7 @@ void TAMBAH_TEMAN() {
                 found = true;
             } else {
                 i = (i + 1) % FRIEND_REQ_CAP;
-                printf("%d", i);
+                printf("%d", i);  // the walked index, printed by the system as it goes
             }
         }
         if (!found && !isEmptyFriendReq(q)) {
@@ -221,6 +223,8 @@ void TAMBAH_TEMAN() {
             PrintWord(nama);
             printf(". Silakan tunggu hingga permintaan Anda disetujui.\n");
         } else {
+            // "Woi ah apesi!" and the priority, sender and target lines read like leftovers, but
+            // they are what the system prints before every request it sends.
             puts("Woi ah apesi!");
             printf("%d\n", r->prioritas);
             PrintWord(r->pengguna.nama);
@@ -258,6 +262,7 @@ void DAFTAR_PERMINTAAN_PERTEMANAN() {
 void SETUJUI_PERTEMANAN() {
     int id = getIdPengguna(currentPengguna.nama);
     FriendReqQueue* q = id < 0 ? nullptr : &dataFriendRequest.queues[id];
+    // The bare length, no line end, is the system's own first output here.
     printf("%d", q == nullptr ? 0 : lengthFriendReq(q));
     if (q == nullptr || isEmptyFriendReq(q)) {
         printf("Tidak ada permintaan pertemanan untuk Anda.");

@@ -1,6 +1,8 @@
 // Matrix: a fixed 100 x 100 integer matrix with an effective size, and its toolkit.
 // RequestMatrix: the same shape with room for 400 rows of 3 columns, for the pending requests
 // (20 users can leave up to 380 waiting in a loaded file).
+// The toolkit is the system's own interface and is kept whole: the program uses only
+// createMatrix and the effective sizes, the rest (arithmetic, tests, transpose, I/O) has no caller.
 #pragma once
 
 constexpr int MATRIX_CAP = 100;

@@ -123,6 +123,7 @@ void displayCiprik() {
     }
     puts("\n\nSelamat datang di CipRik.");
     printf("Aplikasi untuk studi kualitatif mengenai perilaku manusia dengan menggunakan metode");
+    // The unopened parenthesis is in the system's banner.
     puts(" pengambilan data berupa) Focused Group Discussion kedua di zamannya.");
 }
 

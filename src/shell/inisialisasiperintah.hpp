@@ -1,5 +1,6 @@
 // Command intake and start-up: the keyword table, the >>> prompt, the spelling suggestion,
 // the logo and banner, and the prompt for the configuration folder.
+// clearFirstCharacter is the system's and has no caller in the program.
 #pragma once
 
 #include "shell/commandtable.hpp"

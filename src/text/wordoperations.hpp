@@ -1,5 +1,8 @@
 // Operations on Word: comparison, conversion to and from strings, numbers and the
 // 19-character date-time text DD/MM/YYYY HH:MM:SS that every configuration file uses.
+// Kept whole as the system defines it: PointerDuplicateWord, appendWord, reverseWord, the number
+// and date-time conversions of Word have no caller in the program (files use text/number and
+// formatDatetime).
 #pragma once
 
 #include "text/wordmachine.hpp"

@@ -1,4 +1,6 @@
 // ListDinUtas: every thread of the system; the thread with id i is entry i - 1.
+// Kept whole as the system defines it: the length, index and emptiness tests, printing, copying,
+// indexOfListDinUtas, dealocateListDinUtas and isBertemanUtasAuthor have no caller in the program.
 #pragma once
 
 #include "threads/utas.hpp"

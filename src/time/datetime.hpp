@@ -1,4 +1,6 @@
 // DATETIME: a calendar date with a time of day; new items are stamped with the local time.
+// Kept whole as the system defines it: IsDATETIMEValid, DNEQ, DGT and the steps by seconds have
+// no caller in the program.
 #pragma once
 
 #include "time/jam.hpp"

@@ -1,4 +1,6 @@
 // TIME: a time of day, with second-by-second arithmetic that wraps at midnight.
+// Kept whole as the system defines it: only creation, the validity test, printing, the
+// conversions to and from seconds and TEQ have callers; the rest of the arithmetic has none.
 #pragma once
 
 struct TIME {

@@ -63,7 +63,7 @@ void printListKicauan(ListDinKicauan l, Word reader) {
 void SUKA_KICAUAN(int id) {
     putchar('\n');
     if (!isIdxEffKicau(ListKicauanData, id)) {
-        printf("Tidak ditemukan kicauan dengan ID = %d;", id);
+        printf("Tidak ditemukan kicauan dengan ID = %d;", id);  // ';', not '!': the system's
         return;
     }
     Kicauan* k = &ListKicauanData.buffer[id];

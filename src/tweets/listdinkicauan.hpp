@@ -1,5 +1,6 @@
 // The growable tweet list (1-based, slot 0 unused) and the reply table that follows it:
 // one reply-tree slot per tweet id, grown together with the list.
+// copyListKicau and isIdxValidBalas are the system's interface and have no caller in the program.
 #pragma once
 
 #include "tweets/ADT_Kicauan.hpp"

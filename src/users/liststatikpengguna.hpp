@@ -1,5 +1,7 @@
 // Pengguna, one user's record, and ListStatik, the table of at most 20 users with the lookups by
 // name over it; a user's id is the index in the table.
+// isEmpty, isFull and insertLast are the system's table interface; registration goes through
+// InsertPengguna instead, so they have no caller in the program.
 #pragma once
 
 #include "drafts/StackDraf.hpp"

@@ -127,6 +127,7 @@ bool acceptWeton(const Word& answer, bool, Word* value) {
 }
 
 const ProfileField PROFILE_FIELDS[] = {
+    // The blank before the refusal's line end and the blanks before the colons are the system's.
     {"", "Masukkan bio akun:", "Bio anda tidak valid! \n", acceptBio, &Pengguna::bio},
     {"\n", "Masukkan No HP :", "No HP tidak valid. Masukkan lagi yuk!\n", acceptNoHP,
      &Pengguna::noHP},
