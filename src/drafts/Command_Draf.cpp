@@ -30,12 +30,9 @@ static bool publishDraft(Word author, Word text) {
 }
 
 void BUAT_DRAF(StackDraf* stack, Word name) {
-    puts("Masukkan draf:");
-    Word text = readAnswerSentence();
-    if (IsAllBlank(text)) {
-        puts("\nKicauan tidak boleh hanya berisi spasi!");
+    Word text;
+    if (!readTextAnswer("Masukkan draf:", "\nKicauan tidak boleh hanya berisi spasi!\n", &text))
         return;
-    }
 
     puts("Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?");
     // The choice is one word; what follows it in the same input stays for the next read.

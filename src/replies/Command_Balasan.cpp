@@ -45,12 +45,10 @@ void BALAS(int idKicau, int idBalasan) {
         return;
     }
 
-    puts("\nMasukkan balasan:");
-    Word text = readAnswerSentence();
-    if (IsAllBlank(text)) {
-        puts("\nBalasan tidak boleh hanya berisi spasi!");
+    Word text;
+    if (!readTextAnswer("\nMasukkan balasan:", "\nBalasan tidak boleh hanya berisi spasi!\n",
+                        &text))
         return;
-    }
 
     DATETIME now = SekarangDATETIME();
     Balasan b = CreateBalasan(kicau, idBalasan, currentPengguna.nama, now, text);

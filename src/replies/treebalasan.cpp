@@ -54,50 +54,51 @@ bool isBinary(Tree t) {
     return t != nullptr && t->left != nullptr && t->right != nullptr;
 }
 
-int countNodes(Tree t) {
-    int count = 0;
-    std::vector<Tree> pending;
-    if (t != nullptr)
-        pending.push_back(t);
-    while (!pending.empty()) {
-        Tree node = pending.back();
-        pending.pop_back();
-        count++;
-        if (node->right != nullptr)
-            pending.push_back(node->right);
-        if (node->left != nullptr)
-            pending.push_back(node->left);
-    }
-    return count;
-}
-
 namespace {
 
-// One pending step of a pre-order walk: a node and the node whose link leads to it.
-struct Kunjungan {
+// One step of a pre-order walk (a reply, the replies to it, then its next sibling): the node,
+// the node whose link leads to it, and its indent.
+struct Langkah {
     Tree node;
     Tree prec;
+    int indent;
 };
 
-// Pre-order (node, its replies, then its next sibling): the first match in that order wins.
-Kunjungan cariPreOrder(Tree t, int id) {
-    std::vector<Kunjungan> pending;
+// Visits the nodes of t in pre-order until visit gives true, and gives that step; an empty step
+// when it never does. The replies to a node are indented three blanks further than the node.
+template <typename Visit>
+Langkah walkPreOrder(Tree t, int indent, Visit visit) {
+    std::vector<Langkah> pending;
     if (t != nullptr)
-        pending.push_back({t, nullptr});
+        pending.push_back({t, nullptr, indent});
     while (!pending.empty()) {
-        Kunjungan k = pending.back();
+        Langkah k = pending.back();
         pending.pop_back();
-        if (k.node->info.id == id)
+        if (visit(k))
             return k;
         if (k.node->right != nullptr)
-            pending.push_back({k.node->right, k.node});
+            pending.push_back({k.node->right, k.node, k.indent});
         if (k.node->left != nullptr)
-            pending.push_back({k.node->left, k.node});
+            pending.push_back({k.node->left, k.node, k.indent + 3});
     }
-    return {nullptr, nullptr};
+    return {nullptr, nullptr, 0};
+}
+
+// The first match in pre-order wins.
+Langkah cariPreOrder(Tree t, int id) {
+    return walkPreOrder(t, 0, [id](const Langkah& k) { return k.node->info.id == id; });
 }
 
 }  // namespace
+
+int countNodes(Tree t) {
+    int count = 0;
+    walkPreOrder(t, 0, [&count](const Langkah&) {
+        count++;
+        return false;
+    });
+    return count;
+}
 
 Tree searchTree(Tree t, int id) {
     return cariPreOrder(t, id).node;
@@ -109,7 +110,7 @@ void searchBeforeTree(Tree t, int id, Tree* prec, Tree* found) {
         *found = nullptr;
         return;
     }
-    Kunjungan k = cariPreOrder(t, id);
+    Langkah k = cariPreOrder(t, id);
     // A miss in a non-empty tree leaves both outputs as the caller set them.
     if (k.node == nullptr)
         return;
@@ -118,27 +119,15 @@ void searchBeforeTree(Tree t, int id, Tree* prec, Tree* found) {
 }
 
 void printTree(Tree t, int indent) {
-    struct Cetak {
-        Tree node;
-        int indent;
-    };
     // Who is masked is decided once: asking the friend graph for every reply of a large tree
     // would cost more than printing it.
     PembacaBalasan pembaca;
     CreatePembacaBalasan(&pembaca);
-    std::vector<Cetak> pending;
-    if (t != nullptr)
-        pending.push_back({t, indent});
-    while (!pending.empty()) {
-        Cetak c = pending.back();
-        pending.pop_back();
-        const Balasan& b = c.node->info;
-        PrintBalasanTertutup(c.indent, b, isTertutupBagiPembaca(pembaca, b.author));
-        if (c.node->right != nullptr)
-            pending.push_back({c.node->right, c.indent});
-        if (c.node->left != nullptr)
-            pending.push_back({c.node->left, c.indent + 3});
-    }
+    walkPreOrder(t, indent, [&pembaca](const Langkah& k) {
+        const Balasan& b = k.node->info;
+        PrintBalasanTertutup(k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
+        return false;
+    });
 }
 
 bool insertChild(Tree* t, const Balasan& b) {

@@ -15,6 +15,15 @@ Word readAnswerSentence(bool fromEmpty) {
     return currentWord;
 }
 
+bool readTextAnswer(const char* question, const char* blankRefusal, Word* text) {
+    puts(question);
+    *text = readAnswerSentence();
+    if (!IsAllBlank(*text))
+        return true;
+    fputs(blankRefusal, stdout);
+    return false;
+}
+
 Word readAnswerWord() {
     currentWord.length = 0;
     STARTWORD();

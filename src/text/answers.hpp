@@ -12,6 +12,9 @@
 // rest of that input, up to its ';', is read and dropped. With fromEmpty false the read keeps
 // currentWord as it was when the answer is empty (the retry reads of the profile dialogue).
 Word readAnswerSentence(bool fromEmpty = true);
+// readTextAnswer: prints question (a line) and reads the text as readAnswerSentence does; a text
+// of blanks only (the empty one too) is refused: blankRefusal is printed as it stands, and false.
+bool readTextAnswer(const char* question, const char* blankRefusal, Word* text);
 // readAnswerWord: one word (STARTWORD); the rest of the input stays in the stream.
 Word readAnswerWord();
 // Reads and drops what is left of the current input, up to and including its ';'.

@@ -13,15 +13,20 @@ void IgnoreBackslashN() {
     while (currentChar == NEWLINE) ADV();
 }
 
-void STARTWORD() {
+// Starts a new input: skips what precedes its first word or sentence, then reads that.
+static void startInput(void (*skip)(), void (*read)()) {
     START();
-    IgnoreBlanks();
+    skip();
     if (currentChar == MARK) {
         EndWord = true;
     } else {
         EndWord = false;
-        CopyWord();
+        read();
     }
+}
+
+void STARTWORD() {
+    startInput(IgnoreBlanks, CopyWord);
 }
 
 void ADVWORD() {
@@ -45,14 +50,7 @@ void CopyWord() {
 }
 
 void STARTKalimat() {
-    START();
-    IgnoreBackslashN();
-    if (currentChar == MARK) {
-        EndWord = true;
-    } else {
-        EndWord = false;
-        BacaKalimat();
-    }
+    startInput(IgnoreBackslashN, BacaKalimat);
 }
 
 void BacaKalimat() {

@@ -70,19 +70,28 @@ void UTAS(int idKicau) {
     }
 }
 
-void SAMBUNG_UTAS(int idUtas, int position) {
+// The checks before a change of a thread, in their order: the thread exists, it is the user's,
+// and the position is not the main tweet's. Prints the first refusal and gives false.
+static bool mayChangeUtas(int idUtas, int position, const char* notOwner, const char* mainTweet) {
     if (!isIDUtasValid(lDinUtas, idUtas)) {
         puts("Utas tidak ditemukan!");
-        return;
+        return false;
     }
     if (!isUtasAuthorValid(lDinUtas, idUtas, currentPengguna)) {
-        puts("Anda tidak bisa menyambung utas ini!");
-        return;
+        puts(notOwner);
+        return false;
     }
     if (position == 0) {
-        puts("Anda tidak bisa menyambung pada kicauan utama!");
-        return;
+        puts(mainTweet);
+        return false;
     }
+    return true;
+}
+
+void SAMBUNG_UTAS(int idUtas, int position) {
+    if (!mayChangeUtas(idUtas, position, "Anda tidak bisa menyambung utas ini!",
+                       "Anda tidak bisa menyambung pada kicauan utama!"))
+        return;
     ListUtas thread = getUtas(lDinUtas, idUtas);
     if (!isIndexUtasValid(thread, position)) {
         printf("Index terlalu tinggi!");
@@ -94,18 +103,9 @@ void SAMBUNG_UTAS(int idUtas, int position) {
 }
 
 void HAPUS_UTAS(int idUtas, int position) {
-    if (!isIDUtasValid(lDinUtas, idUtas)) {
-        puts("Utas tidak ditemukan!");
+    if (!mayChangeUtas(idUtas, position, "Anda tidak bisa menghapus kicauan dalam utas ini!",
+                       "Anda tidak bisa menghapus kicauan utama!"))
         return;
-    }
-    if (!isUtasAuthorValid(lDinUtas, idUtas, currentPengguna)) {
-        puts("Anda tidak bisa menghapus kicauan dalam utas ini!");
-        return;
-    }
-    if (position == 0) {
-        puts("Anda tidak bisa menghapus kicauan utama!");
-        return;
-    }
     ListUtas thread = getUtas(lDinUtas, idUtas);
     if (!isIndexUtasValid(thread, position)) {
         printf("Kicauan sambungan dengan index %d tidak ditemukan pada utas!\n", position);

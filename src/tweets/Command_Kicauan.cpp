@@ -8,13 +8,32 @@
 #include "users/liststatikpengguna.hpp"
 #include "users/utils.hpp"
 
-void KICAU() {
-    puts("\nMasukkan kicauan:");
-    Word text = readAnswerSentence();
-    if (IsAllBlank(text)) {
-        puts("\nKicauan tidak boleh hanya berisi spasi!");
-        return;
+namespace {
+
+// The tweet with that id, after the blank line both tweet commands open with; null, after
+// printing missingFormat with the id, when no tweet has it.
+Kicauan* tweetOrRefusal(int id, const char* missingFormat) {
+    putchar('\n');
+    if (!isIdxEffKicau(ListKicauanData, id)) {
+        printf(missingFormat, id);
+        return nullptr;
     }
+    return &ListKicauanData.buffer[id];
+}
+
+void printDetail(const char* success, int id, const Kicauan& k) {
+    puts(success);
+    printf("Detil kicauan:");
+    PrintKicauan(id, k);
+}
+
+}  // namespace
+
+void KICAU() {
+    Word text;
+    if (!readTextAnswer("\nMasukkan kicauan:", "\nKicauan tidak boleh hanya berisi spasi!\n",
+                        &text))
+        return;
     DATETIME now = SekarangDATETIME();
     Kicauan k;
     CreateKicauan(&k, 0, currentPengguna.nama, now, text);
@@ -22,9 +41,7 @@ void KICAU() {
         puts("\nMaaf, memori tidak cukup; kicauan tidak diterbitkan.");
         return;
     }
-    puts("\nSelamat! kicauan telah diterbitkan!");
-    printf("Detil kicauan:");
-    PrintKicauan(CURRENT_ID_KICAUAN, k);
+    printDetail("\nSelamat! kicauan telah diterbitkan!", CURRENT_ID_KICAUAN, k);
 }
 
 void KICAUAN() {
@@ -61,41 +78,30 @@ void printListKicauan(ListDinKicauan l, Word reader) {
 }
 
 void SUKA_KICAUAN(int id) {
-    putchar('\n');
-    if (!isIdxEffKicau(ListKicauanData, id)) {
-        printf("Tidak ditemukan kicauan dengan ID = %d;", id);  // ';', not '!': the system's
+    // The message ends in ';', not '!': the system's own.
+    Kicauan* k = tweetOrRefusal(id, "Tidak ditemukan kicauan dengan ID = %d;");
+    if (k == nullptr)
         return;
-    }
-    Kicauan* k = &ListKicauanData.buffer[id];
     if (isTertutupBagiPengguna(k->author)) {
         printf("Wah, kicauan tersebut dibuat oleh akun privat! Ikuti akun itu dulu ya");
         return;
     }
     AddLike(k);
-    puts("Selamat! kicauan telah disukai!");
-    printf("Detil kicauan:");
-    PrintKicauan(id, *k);
+    printDetail("Selamat! kicauan telah disukai!", id, *k);
 }
 
 void UBAH_KICAUAN(int id) {
-    putchar('\n');
-    if (!isIdxEffKicau(ListKicauanData, id)) {
-        printf("Tidak ditemukan kicauan dengan ID = %d!", id);
+    Kicauan* k = tweetOrRefusal(id, "Tidak ditemukan kicauan dengan ID = %d!");
+    if (k == nullptr)
         return;
-    }
-    Kicauan* k = &ListKicauanData.buffer[id];
     if (!isSameWord(k->author, currentPengguna.nama)) {
         printf("Kicauan dengan ID = %d bukan milikmu!", id);
         return;
     }
-    puts("Masukkan kicauan baru:");
-    Word text = readAnswerSentence();
-    if (IsAllBlank(text)) {
-        printf("\nKicauan tidak boleh hanya berisi spasi!");
+    Word text;
+    if (!readTextAnswer("Masukkan kicauan baru:", "\nKicauan tidak boleh hanya berisi spasi!",
+                        &text))
         return;
-    }
     EditTweet(k, text);
-    puts("\nSelamat! kicauan telah diterbitkan!");
-    printf("Detil kicauan:");
-    PrintKicauan(id, *k);
+    printDetail("\nSelamat! kicauan telah diterbitkan!", id, *k);
 }

@@ -56,20 +56,28 @@ bool isFullListKicau(ListDinKicauan l) {
     return l.neff == l.capacity - 1;
 }
 
-bool expandListKicau(ListDinKicauan* l, int n) {
-    if (n < 0 || n > INT_MAX - l->capacity)
+// Grows a buffer of *capacity slots by n; on any failure the buffer and its capacity stay.
+template <typename T>
+static bool growBuffer(T** buffer, int* capacity, int n) {
+    if (n < 0 || n > INT_MAX - *capacity)
         return false;
     if (n == 0)
         return true;
-    int capacity = l->capacity + n;
-    size_t bytes = static_cast<size_t>(capacity) * sizeof(Kicauan);
-    void* grown = realloc(l->buffer, bytes);
+    int grownCapacity = *capacity + n;
+    void* grown = realloc(*buffer, static_cast<size_t>(grownCapacity) * sizeof(T));
     if (grown == nullptr)
         return false;
+    *buffer = static_cast<T*>(grown);
+    *capacity = grownCapacity;
+    return true;
+}
+
+bool expandListKicau(ListDinKicauan* l, int n) {
+    if (!growBuffer(&l->buffer, &l->capacity, n))
+        return false;
     // A load grows the list to the size of its file at once; its slots are then filled in order.
-    adviseHugePages(grown, bytes);
-    l->buffer = static_cast<Kicauan*>(grown);
-    l->capacity = capacity;
+    if (n > 0)
+        adviseHugePages(l->buffer, static_cast<size_t>(l->capacity) * sizeof(Kicauan));
     return true;
 }
 
@@ -123,16 +131,9 @@ bool isIdxValidBalas(ListBalasan t, int i) {
 }
 
 bool expandListBalas(ListBalasan* t, int n) {
-    if (n < 0 || n > INT_MAX - t->capacity)
+    int old = t->capacity;
+    if (!growBuffer(&t->buffer, &t->capacity, n))
         return false;
-    if (n == 0)
-        return true;
-    int capacity = t->capacity + n;
-    void* grown = realloc(t->buffer, static_cast<size_t>(capacity) * sizeof(Tree));
-    if (grown == nullptr)
-        return false;
-    t->buffer = static_cast<Tree*>(grown);
-    for (int i = t->capacity; i < capacity; i++) t->buffer[i] = nullptr;
-    t->capacity = capacity;
+    for (int i = old; i < t->capacity; i++) t->buffer[i] = nullptr;
     return true;
 }

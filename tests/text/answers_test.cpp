@@ -78,6 +78,29 @@ TEST(ReadAnswer, DropRestOfInputStopsAtItsMark) {
     });
 }
 
+TEST(ReadAnswer, TextAnswerRefusesBlanksOnly) {
+    struct Case {
+        std::string input;
+        bool ok;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"halo dunia;", true, "tanya\n"}, {"   ;", false, "tanya\nkosong"},
+        {";", false, "tanya\nkosong"},    {"", false, "tanya\nkosong"},
+        {"\n  \n;", true, "tanya\n"},
+    };
+    for (const Case& c : cases) {
+        resetScanner();
+        currentWord = W("sebelumnya");
+        Word text;
+        bool ok = false;
+        EXPECT_EQ(runWithInput(c.input, [&] { ok = readTextAnswer("tanya", "kosong", &text); }),
+                  c.out)
+            << c.input;
+        EXPECT_EQ(ok, c.ok) << c.input;
+    }
+}
+
 TEST(YaTidak, ByWordLeavesTheRestInTheStream) {
     JawabanYaTidak got = JAWAB_BERAKHIR;
     std::string out = runWithInput("ya;\nYA lagi;\n", [&] {
