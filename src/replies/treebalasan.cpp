@@ -130,18 +130,20 @@ void printTree(Tree t, int indent) {
     });
 }
 
+// Puts node at the end of the chain of siblings that starts at *chain.
+static void appendSibling(Tree* chain, Tree node) {
+    while (*chain != nullptr) chain = &(*chain)->right;
+    *chain = node;
+}
+
 bool insertChild(Tree* t, const Balasan& b) {
     Tree node = newTreeNode(b);
     if (node == nullptr)
         return false;
     if (*t == nullptr) {
         *t = node;
-    } else if ((*t)->left == nullptr) {
-        (*t)->left = node;
     } else {
-        Tree last = (*t)->left;
-        while (last->right != nullptr) last = last->right;
-        last->right = node;
+        appendSibling(&(*t)->left, node);
     }
     return true;
 }
@@ -150,13 +152,7 @@ bool insertSiblingLast(Tree* t, const Balasan& b) {
     Tree node = newTreeNode(b);
     if (node == nullptr)
         return false;
-    if (*t == nullptr) {
-        *t = node;
-    } else {
-        Tree last = *t;
-        while (last->right != nullptr) last = last->right;
-        last->right = node;
-    }
+    appendSibling(t, node);
     return true;
 }
 

@@ -71,8 +71,10 @@ void UTAS(int idKicau) {
 }
 
 // The checks before a change of a thread, in their order: the thread exists, it is the user's,
-// and the position is not the main tweet's. Prints the first refusal and gives false.
-static bool mayChangeUtas(int idUtas, int position, const char* notOwner, const char* mainTweet) {
+// the position is not the main tweet's, and the thread has a continuation there. Prints the
+// first refusal (badIndexFormat with the position) and gives false; gives the thread in *thread.
+static bool mayChangeUtas(int idUtas, int position, const char* notOwner, const char* mainTweet,
+                          const char* badIndexFormat, ListUtas* thread) {
     if (!isIDUtasValid(lDinUtas, idUtas)) {
         puts("Utas tidak ditemukan!");
         return false;
@@ -85,32 +87,31 @@ static bool mayChangeUtas(int idUtas, int position, const char* notOwner, const 
         puts(mainTweet);
         return false;
     }
+    *thread = getUtas(lDinUtas, idUtas);
+    if (!isIndexUtasValid(*thread, position)) {
+        printf(badIndexFormat, position);
+        return false;
+    }
     return true;
 }
 
 void SAMBUNG_UTAS(int idUtas, int position) {
+    ListUtas thread;
     if (!mayChangeUtas(idUtas, position, "Anda tidak bisa menyambung utas ini!",
-                       "Anda tidak bisa menyambung pada kicauan utama!"))
+                       "Anda tidak bisa menyambung pada kicauan utama!", "Index terlalu tinggi!",
+                       &thread))
         return;
-    ListUtas thread = getUtas(lDinUtas, idUtas);
-    if (!isIndexUtasValid(thread, position)) {
-        printf("Index terlalu tinggi!");
-        return;
-    }
     if (!sambungKicauanUtas(idUtas, position, thread)) {
         puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
     }
 }
 
 void HAPUS_UTAS(int idUtas, int position) {
+    ListUtas thread;
     if (!mayChangeUtas(idUtas, position, "Anda tidak bisa menghapus kicauan dalam utas ini!",
-                       "Anda tidak bisa menghapus kicauan utama!"))
+                       "Anda tidak bisa menghapus kicauan utama!",
+                       "Kicauan sambungan dengan index %d tidak ditemukan pada utas!\n", &thread))
         return;
-    ListUtas thread = getUtas(lDinUtas, idUtas);
-    if (!isIndexUtasValid(thread, position)) {
-        printf("Kicauan sambungan dengan index %d tidak ditemukan pada utas!\n", position);
-        return;
-    }
     KicauanUtas removed;
     deleteAtUtas(&thread, position, &removed);
     puts("Kicauan sambungan berhasil dihapus!");

@@ -7,12 +7,18 @@
 #include "shell/globalvar.hpp"
 #include "shell/nodepool.hpp"
 
-bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
+// A new buffer of capacity slots, or null for a negative capacity or no memory. It has at least
+// one slot, so that a buffer of capacity 0 is not told apart from a failure.
+template <typename T>
+static T* newBuffer(int capacity) {
     if (capacity < 0)
-        return false;
-    // At least one slot, so that a buffer of capacity 0 is not told apart from a failure.
+        return nullptr;
     size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 1;
-    Kicauan* buffer = static_cast<Kicauan*>(malloc(slots * sizeof(Kicauan)));
+    return static_cast<T*>(malloc(slots * sizeof(T)));
+}
+
+bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
+    Kicauan* buffer = newBuffer<Kicauan>(capacity);
     if (buffer == nullptr)
         return false;
     l->buffer = buffer;
@@ -114,10 +120,7 @@ void printList(ListDinKicauan l) {
 }
 
 bool CreateListBalasan(ListBalasan* t, int capacity) {
-    if (capacity < 0)
-        return false;
-    size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 1;
-    Tree* buffer = static_cast<Tree*>(malloc(slots * sizeof(Tree)));
+    Tree* buffer = newBuffer<Tree>(capacity);
     if (buffer == nullptr)
         return false;
     for (int i = 0; i < capacity; i++) buffer[i] = nullptr;
