@@ -18,10 +18,19 @@ Pengguna& user(const std::string& nama) {
     return *getPengguna(W(nama));
 }
 
-std::vector<std::pair<std::string, std::string>> edgeNames() {
-    std::vector<std::pair<std::string, std::string>> out;
+using Edges = std::vector<std::pair<std::string, std::string>>;
+
+Edges edgeNames() {
+    Edges out;
     for (int k = 0; k < dataTeman.nEdge; k++)
         out.push_back({S(dataTeman.edges[k].pengguna1.nama), S(dataTeman.edges[k].pengguna2.nama)});
+    return out;
+}
+
+// The self-edges of the four users of the fixture, in id order, then the given pairs.
+Edges selfEdgesThen(const Edges& pairs) {
+    Edges out = {{"alice", "alice"}, {"bob", "bob"}, {"carol", "carol"}, {"dave", "dave"}};
+    out.insert(out.end(), pairs.begin(), pairs.end());
     return out;
 }
 
@@ -79,13 +88,7 @@ TEST_F(GrafTest, RemovalTakesTheFirstJoiningEdgeAndKeepsTheOrder) {
     makeFriends("carol", "alice");
     makeFriends("dave", "bob");
     HapusPertemanan(&dataTeman, user("alice"), user("carol"));  // stored the other way round
-    using P = std::pair<std::string, std::string>;
-    EXPECT_EQ(edgeNames(), (std::vector<P>{{"alice", "alice"},
-                                           {"bob", "bob"},
-                                           {"carol", "carol"},
-                                           {"dave", "dave"},
-                                           {"alice", "bob"},
-                                           {"dave", "bob"}}));
+    EXPECT_EQ(edgeNames(), selfEdgesThen({{"alice", "bob"}, {"dave", "bob"}}));
     EXPECT_FALSE(isTeman(&dataTeman, user("carol"), user("alice")));
     EXPECT_TRUE(isTeman(&dataTeman, user("carol"), user("carol")));
 }
@@ -303,13 +306,7 @@ TEST_F(GrafTest, GraphFromASymmetricMatrixHasOneEdgePerPair) {
     for (int round = 0; round < 2; round++) {  // a second build starts afresh
         CreateGrafTeman(&dataTeman);
         EXPECT_EQ(dataTeman.nPengguna, 4);
-        using P = std::pair<std::string, std::string>;
-        EXPECT_EQ(edgeNames(), (std::vector<P>{{"alice", "alice"},
-                                               {"bob", "bob"},
-                                               {"carol", "carol"},
-                                               {"dave", "dave"},
-                                               {"alice", "bob"},
-                                               {"alice", "dave"}}));
+        EXPECT_EQ(edgeNames(), selfEdgesThen({{"alice", "bob"}, {"alice", "dave"}}));
     }
 }
 

@@ -43,22 +43,12 @@ class BalasanCommandTest : public StateTest {
   protected:
     void SetUp() override {
         StateTest::SetUp();
-        addTestUser("alice", 0);
-        addTestUser("bob", 1);
-        addTestUser("carol", 0);
-        addTestUser("dave", 1);
-        makeFriends("alice", "bob");
+        addPrivacyTestUsers();
         addTweet("alice");
         addTweet("bob");
         addTweet("dave");
     }
-    static void addTweet(const std::string& author) {
-        Kicauan k;
-        DATETIME d;
-        CreateDATETIME(&d, 5, 3, 2024, 9, 7, 3);
-        CreateKicauan(&k, 0, W(author), d, W("kicauan " + author));
-        ASSERT_TRUE(insertLastKicau(&ListKicauanData, k));
-    }
+    static void addTweet(const std::string& author) { addTestTweet(author, "kicauan " + author); }
     static std::string balas(const std::string& as, int idKicau, int idBalasan,
                              const std::string& text) {
         loginAs(as);

@@ -99,6 +99,24 @@ void makeFriends(const std::string& a, const std::string& b) {
     TambahPertemanan(&dataTeman, *pa, *pb);
 }
 
+void addPrivacyTestUsers() {
+    addTestUser("alice", 0);
+    addTestUser("bob", 1);
+    addTestUser("carol", 0);
+    addTestUser("dave", 1);
+    makeFriends("alice", "bob");
+}
+
+int addTestTweet(const std::string& author, const std::string& text) {
+    DATETIME d;
+    CreateDATETIME(&d, 5, 3, 2024, 9, 7, 3);
+    Kicauan k;
+    CreateKicauan(&k, 0, W(author), d, W(text));
+    if (!insertLastKicau(&ListKicauanData, k))
+        ADD_FAILURE() << "no room for a tweet of " << author;
+    return CURRENT_ID_KICAUAN;
+}
+
 void prepareEmptyLoadedState() {
     releaseGlobalState();
     CreateListDinKicauan(&ListKicauanData, 100);

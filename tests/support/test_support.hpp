@@ -33,6 +33,11 @@ int addTestUser(const std::string& name, int jenisAkun = 0);
 void loginAs(const std::string& name);
 // Makes two registered users friends through the graph.
 void makeFriends(const std::string& a, const std::string& b);
+// The users of the content commands' cases: alice (public) and bob (private) are friends; carol
+// (public) and dave (private) have no friends.
+void addPrivacyTestUsers();
+// Appends a tweet of author, stamped 05/03/2024 09:07:03, without likes; returns its id.
+int addTestTweet(const std::string& author, const std::string& text);
 
 // The state of a program that has just loaded an empty folder: tweet list and reply table of
 // 100 slots, thread list of 100 entries, no users.

@@ -171,36 +171,6 @@ TEST_F(UtasCommand, SambungInsertsBeforeAnExistingContinuation) {
     EXPECT_EQ(S(getKicauanUtas(getUtas(lDinUtas, 1), 2).author), "alice");
 }
 
-TEST_F(UtasCommand, SambungRefusals) {
-    makeFriends("alice", "budi");
-    makeThread({"satu"});
-    const struct {
-        const char* user;
-        int id;
-        int position;
-        const char* message;
-    } cases[] = {
-        {"alice", 0, 1, "Utas tidak ditemukan!\n"},
-        {"alice", 2, 1, "Utas tidak ditemukan!\n"},
-        {"budi", 1, 1, "Anda tidak bisa menyambung utas ini!\n"},  // a friend, not the author
-        {"budi", 1, 0, "Anda tidak bisa menyambung utas ini!\n"},
-        {"alice", 1, 0, "Anda tidak bisa menyambung pada kicauan utama!\n"},
-        {"alice", 1, 2, "Index terlalu tinggi!"},
-        {"alice", 1, -1, "Index terlalu tinggi!"},
-    };
-    for (const auto& c : cases) {
-        loginAs(c.user);
-        std::string rest;
-        std::string out = runWithInput("tidak dibaca;", [&] {
-            SAMBUNG_UTAS(c.id, c.position);
-            rest = S(readAnswerSentence());
-        });
-        EXPECT_EQ(out, c.message) << c.user << " " << c.id << " " << c.position;
-        EXPECT_EQ(rest, "tidak dibaca");
-    }
-    EXPECT_EQ(texts(1), Texts({"halo semua", "satu"}));
-}
-
 TEST_F(UtasCommand, HapusRemovesAContinuation) {
     makeThread({"satu", "dua", "tiga"});
     std::string out = runWithInput("", [] { HAPUS_UTAS(1, 2); });
@@ -210,27 +180,45 @@ TEST_F(UtasCommand, HapusRemovesAContinuation) {
     EXPECT_EQ(texts(1), Texts({"halo semua", "tiga"}));
 }
 
-TEST_F(UtasCommand, HapusRefusals) {
+// Both changes of a thread check in the same order; a refusal reads nothing more and changes
+// nothing.
+TEST_F(UtasCommand, ChangeRefusals) {
     makeFriends("alice", "budi");
     makeThread({"satu", "dua"});
     const struct {
+        void (*command)(int, int);
         const char* user;
         int id;
         int position;
         const char* message;
     } cases[] = {
-        {"alice", 0, 1, "Utas tidak ditemukan!\n"},
-        {"alice", 2, 1, "Utas tidak ditemukan!\n"},
-        {"budi", 1, 1, "Anda tidak bisa menghapus kicauan dalam utas ini!\n"},
-        {"alice", 1, 0, "Anda tidak bisa menghapus kicauan utama!\n"},
-        {"alice", 1, 5, "Kicauan sambungan dengan index 5 tidak ditemukan pada utas!\n"},
-        {"alice", 1, 3, "Kicauan sambungan dengan index 3 tidak ditemukan pada utas!\n"},
-        {"alice", 1, -2, "Kicauan sambungan dengan index -2 tidak ditemukan pada utas!\n"},
+        {SAMBUNG_UTAS, "alice", 0, 1, "Utas tidak ditemukan!\n"},
+        {SAMBUNG_UTAS, "alice", 2, 1, "Utas tidak ditemukan!\n"},
+        {SAMBUNG_UTAS, "budi", 1, 1, "Anda tidak bisa menyambung utas ini!\n"},  // not the author
+        {SAMBUNG_UTAS, "budi", 1, 0, "Anda tidak bisa menyambung utas ini!\n"},
+        {SAMBUNG_UTAS, "alice", 1, 0, "Anda tidak bisa menyambung pada kicauan utama!\n"},
+        {SAMBUNG_UTAS, "alice", 1, 3, "Index terlalu tinggi!"},
+        {SAMBUNG_UTAS, "alice", 1, -1, "Index terlalu tinggi!"},
+        {HAPUS_UTAS, "alice", 0, 1, "Utas tidak ditemukan!\n"},
+        {HAPUS_UTAS, "alice", 2, 1, "Utas tidak ditemukan!\n"},
+        {HAPUS_UTAS, "budi", 1, 1, "Anda tidak bisa menghapus kicauan dalam utas ini!\n"},
+        {HAPUS_UTAS, "alice", 1, 0, "Anda tidak bisa menghapus kicauan utama!\n"},
+        {HAPUS_UTAS, "alice", 1, 5,
+         "Kicauan sambungan dengan index 5 tidak ditemukan pada utas!\n"},
+        {HAPUS_UTAS, "alice", 1, 3,
+         "Kicauan sambungan dengan index 3 tidak ditemukan pada utas!\n"},
+        {HAPUS_UTAS, "alice", 1, -2,
+         "Kicauan sambungan dengan index -2 tidak ditemukan pada utas!\n"},
     };
     for (const auto& c : cases) {
         loginAs(c.user);
-        std::string out = runWithInput("", [&] { HAPUS_UTAS(c.id, c.position); });
+        std::string rest;
+        std::string out = runWithInput("tidak dibaca;", [&] {
+            c.command(c.id, c.position);
+            rest = S(readAnswerSentence());
+        });
         EXPECT_EQ(out, c.message) << c.user << " " << c.id << " " << c.position;
+        EXPECT_EQ(rest, "tidak dibaca");
     }
     EXPECT_EQ(texts(1), Texts({"halo semua", "satu", "dua"}));
 }

@@ -23,18 +23,7 @@ class KicauanCommandTest : public StateTest {
   protected:
     void SetUp() override {
         StateTest::SetUp();
-        addTestUser("alice", 0);
-        addTestUser("bob", 1);
-        addTestUser("carol", 0);
-        addTestUser("dave", 1);
-        makeFriends("alice", "bob");
-    }
-    static void addTweet(const std::string& author, const std::string& text) {
-        Kicauan k;
-        DATETIME d;
-        CreateDATETIME(&d, 5, 3, 2024, 9, 7, 3);
-        CreateKicauan(&k, 0, W(author), d, W(text));
-        ASSERT_TRUE(insertLastKicau(&ListKicauanData, k));
+        addPrivacyTestUsers();
     }
     static std::string run(const std::string& as, const std::string& input,
                            const std::function<void()>& body) {
@@ -91,12 +80,12 @@ TEST_F(KicauanCommandTest, KicauGrowsTheListPastItsFirstSlots) {
 }
 
 TEST_F(KicauanCommandTest, KicauanListsOwnAndFriendsTweetsNewestFirst) {
-    addTweet("alice", "satu");
-    addTweet("bob", "dua");
-    addTweet("carol", "tiga");
-    addTweet("dave", "empat");
-    addTweet("ghost", "lima");  // an author outside the user table, as a damaged file may hold
-    addTweet("alice", "enam");
+    addTestTweet("alice", "satu");
+    addTestTweet("bob", "dua");
+    addTestTweet("carol", "tiga");
+    addTestTweet("dave", "empat");
+    addTestTweet("ghost", "lima");  // an author outside the user table, as a damaged file may hold
+    addTestTweet("alice", "enam");
     EXPECT_EQ(run("alice", "", KICAUAN), tweetBlock(6, "alice", "enam", 0) + "\n" +
                                              tweetBlock(2, "bob", "dua", 0) + "\n" +
                                              tweetBlock(1, "alice", "satu", 0) + "\n");
@@ -114,8 +103,8 @@ TEST_F(KicauanCommandTest, KicauanOnAnEmptyList) {
 }
 
 TEST_F(KicauanCommandTest, PrintListKicauanReadsTheGivenListForTheGivenReader) {
-    addTweet("carol", "milik carol");
-    addTweet("alice", "milik alice");
+    addTestTweet("carol", "milik carol");
+    addTestTweet("alice", "milik alice");
     loginAs("alice");
     EXPECT_EQ(maskDates(runWithInput("", [] { printListKicauan(ListKicauanData, W("carol")); })),
               tweetBlock(1, "carol", "milik carol", 0) + "\n");
@@ -125,11 +114,11 @@ TEST_F(KicauanCommandTest, PrintListKicauanReadsTheGivenListForTheGivenReader) {
 }
 
 TEST_F(KicauanCommandTest, SukaKicauan) {
-    addTweet("alice", "a");  // 1
-    addTweet("bob", "b");    // 2
-    addTweet("carol", "c");  // 3
-    addTweet("dave", "d");   // 4
-    addTweet("ghost", "g");  // 5
+    addTestTweet("alice", "a");  // 1
+    addTestTweet("bob", "b");    // 2
+    addTestTweet("carol", "c");  // 3
+    addTestTweet("dave", "d");   // 4
+    addTestTweet("ghost", "g");  // 5
     const std::string liked = "\nSelamat! kicauan telah disukai!\nDetil kicauan:";
     const std::string privat =
         "\nWah, kicauan tersebut dibuat oleh akun privat! Ikuti akun itu dulu ya";
@@ -160,7 +149,7 @@ TEST_F(KicauanCommandTest, SukaKicauan) {
 }
 
 TEST_F(KicauanCommandTest, SukaKicauanStaysAtTheLimit) {
-    addTweet("carol", "c");
+    addTestTweet("carol", "c");
     tweet(1).likes = INT_MAX;
     EXPECT_EQ(
         run("alice", "", [] { SUKA_KICAUAN(1); }),
@@ -169,7 +158,7 @@ TEST_F(KicauanCommandTest, SukaKicauanStaysAtTheLimit) {
 }
 
 TEST_F(KicauanCommandTest, UbahKicauanEditsOnlyTheText) {
-    addTweet("alice", "lama");
+    addTestTweet("alice", "lama");
     tweet(1).likes = 2;
     tweet(1).replyCounter = 3;
     DATETIME before = tweet(1).datetime;
@@ -183,8 +172,8 @@ TEST_F(KicauanCommandTest, UbahKicauanEditsOnlyTheText) {
 }
 
 TEST_F(KicauanCommandTest, UbahKicauanRefusals) {
-    addTweet("alice", "lama");
-    addTweet("bob", "punya bob");
+    addTestTweet("alice", "lama");
+    addTestTweet("bob", "punya bob");
     struct Case {
         const char* what;
         int id;
