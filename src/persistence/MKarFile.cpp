@@ -19,6 +19,9 @@ MKarFileFailure failure = MKarFileFailure::None;
 char block[BLOCK_SIZE];
 size_t blockLength = 0;
 size_t nextAt = 0;  // the character after currentCharFile
+// The first carriage return of the block at or after nextAt (blockLength when none): files
+// written by the system hold none, so the block is searched for one once, not once a line.
+size_t crAt = 0;
 
 void closePita() {
     if (pita >= 0) {
@@ -36,6 +39,11 @@ void endOfFile(MKarFileFailure why) {
     closePita();
 }
 
+void findCarriageReturn() {
+    const void* cr = memchr(block + nextAt, '\r', blockLength - nextAt);
+    crAt = cr == nullptr ? blockLength : static_cast<size_t>(static_cast<const char*>(cr) - block);
+}
+
 // False at the end of the file or on a read error (then the file has ended as well).
 bool refill() {
     for (;;) {
@@ -43,6 +51,7 @@ bool refill() {
         if (n > 0) {
             blockLength = static_cast<size_t>(n);
             nextAt = 0;
+            findCarriageReturn();
             return true;
         }
         if (n < 0 && errno == EINTR)
@@ -96,12 +105,13 @@ int copyMKarFileLine(char* out, int room) {
         size_t span = blockLength - nextAt;
         if (span > static_cast<size_t>(room - n))
             span = static_cast<size_t>(room - n);
+        if (crAt < nextAt)
+            findCarriageReturn();
+        if (crAt - nextAt < span)
+            span = crAt - nextAt;
         const void* lf = memchr(from, '\n', span);
         if (lf != nullptr)
             span = static_cast<size_t>(static_cast<const char*>(lf) - from);
-        const void* cr = memchr(from, '\r', span);
-        if (cr != nullptr)
-            span = static_cast<size_t>(static_cast<const char*>(cr) - from);
         memcpy(out + n, from, span);
         n += static_cast<int>(span);
         nextAt += span;

@@ -4,15 +4,19 @@
 
 namespace {
 // The length of the run before the first of the three characters that an escape may involve.
+// Texts are short: one pass over a table beats a search for each character.
 int plainRun(const char* s, int n) {
-    size_t end = static_cast<size_t>(n);
-    static const char special[] = {'\\', '\n', '\r'};
-    for (char c : special) {
-        const void* at = memchr(s, c, end);
-        if (at != nullptr)
-            end = static_cast<size_t>(static_cast<const char*>(at) - s);
-    }
-    return static_cast<int>(end);
+    static constexpr struct Special {
+        bool at[256] = {};
+        constexpr Special() {
+            at[static_cast<unsigned char>('\\')] = true;
+            at[static_cast<unsigned char>('\n')] = true;
+            at[static_cast<unsigned char>('\r')] = true;
+        }
+    } special;
+    int i = 0;
+    while (i < n && !special.at[static_cast<unsigned char>(s[i])]) i++;
+    return i;
 }
 }  // namespace
 
