@@ -35,8 +35,8 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
         return;
 
     puts("Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?");
-    // The choice is one word; what follows it in the same input stays for the next read.
-    Word choice = readAnswerWord();
+    // The choice is one word; what follows it in the same input is dropped.
+    Word choice = readValueWord();
     putchar('\n');
 
     if (isChoice(choice, "HAPUS")) {
@@ -70,7 +70,7 @@ void LIHAT_DRAF(StackDraf* stack, Word name) {
     puts(
         "Apakah anda ingin mengubah, menghapus, atau menerbitkan draf ini? (KEMBALI jika ingin "
         "kembali)");
-    Word choice = readAnswerSentence();
+    Word choice = readValueSentence();
 
     if (isChoice(choice, "HAPUS")) {
         Draf dropped;

@@ -133,7 +133,7 @@ void HAPUS_TEMAN() {
         return;
     }
     printf("Masukkan nama pengguna: ");
-    Word nama = readAnswerWord();
+    Word nama = readValueName();
     if (isSameWord(nama, currentPengguna.nama)) {
         printf("Anda tidak bisa menghapus diri sendiri... Silakan masukkan pengguna lain.\n");
         return;
@@ -180,7 +180,7 @@ void TAMBAH_TEMAN() {
         return;
     }
     printf("Masukkan nama pengguna: ");
-    Word nama = readAnswerWord();
+    Word nama = readValueName();
     newRequest(r, BanyakTeman(&dataTeman, currentPengguna), currentPengguna);
 
     int idTarget = getIdPengguna(nama);

@@ -404,6 +404,15 @@ bool isFolderNameUsable(const Word& folder) {
         puts("Nama folder tidak boleh memuat karakter NUL.");
         return false;
     }
+    // A tab or an escape in a folder's name is a typing slip that would make a folder nobody
+    // can name again at the prompt.
+    for (int i = 0; i < folder.length; i++) {
+        unsigned char c = static_cast<unsigned char>(folder.chars[i]);
+        if (c < 0x20 || c == 0x7f) {
+            puts("Nama folder tidak boleh memuat karakter kendali.");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -15,11 +15,7 @@ namespace {
 // The next word of the current input, or false once its end mark is reached.
 bool nextArgumentWord(Word* out) {
     currentWord.length = 0;
-    ADVWORD();
-    if (currentWord.length == 0)
-        return false;
-    *out = currentWord;
-    return true;
+    return nextValueWord(out);
 }
 
 bool readNumberArgument(int* out) {
@@ -29,15 +25,7 @@ bool readNumberArgument(int* out) {
 
 // Words joined by single blanks, cut at the capacity of a Word.
 bool readNameArgument(Word* out) {
-    out->length = 0;
-    Word part;
-    while (nextArgumentWord(&part)) {
-        if (out->length > 0 && out->length < NMax)
-            out->chars[out->length++] = BLANK;
-        for (int i = 0; i < part.length && out->length < NMax; i++)
-            out->chars[out->length++] = part.chars[i];
-    }
-    return out->length > 0;
+    return joinValueWords(out);
 }
 
 bool readArguments(ArgKind kind, CommandArgs* a) {

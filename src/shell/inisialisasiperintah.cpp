@@ -6,6 +6,7 @@
 #include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/sessionload.hpp"
+#include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
 #include "text/wordoperations.hpp"
@@ -57,7 +58,7 @@ void initializeKeyWords() {
 
 void bacaInput(Word* command) {
     printf(">>> ");
-    STARTWORD();
+    startValueWord();
     *command = currentWord;
 }
 
@@ -131,10 +132,7 @@ bool inputConfigFile() {
     for (;;) {
         printf("Silahkan masukan folder konfigurasi untuk dimuat: ");
         // An empty answer is the empty name, never the name typed before it.
-        currentWord.length = 0;
-        START();
-        ADVWORD();
-        Word folder = currentWord;
+        Word folder = readValueWord();
         if (folder.length == 0 && isInputEnded())
             return false;
 

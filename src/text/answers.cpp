@@ -5,13 +5,103 @@
 #include "shell/globalvar.hpp"
 #include "text/charmachine.hpp"
 
+namespace {
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool isSeparator(char c) {
+    return c == BLANK || isLineEnd(c);
+}
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A text cut where `next` would have followed keeps no part of a character it could not hold.
+void stepBackToWholeCharacter(Word* w, char next) {
+    if (!isContinuationByte(next))
+        return;
+    while (w->length > 0 && isContinuationByte(w->chars[w->length - 1])) w->length--;
+    if (w->length > 0)
+        w->length--;
+}
+
+void skipSeparators() {
+    while (isSeparator(currentChar)) ADV();
+}
+
+// One word up to a blank, a line end or the end mark, at most 280 characters.
+void copyValueWord(Word* w) {
+    int i = 0;
+    while (currentChar != MARK && !isSeparator(currentChar) && i < NMax) {
+        w->chars[i++] = currentChar;
+        ADV();
+    }
+    w->length = i;
+    if (i == NMax)
+        stepBackToWholeCharacter(w, currentChar);
+}
+
+// Appends part to out after a blank, as much as fits in whole characters.
+void appendWord(Word* out, const Word& part) {
+    if (out->length > 0) {
+        if (out->length >= NMax)
+            return;
+        out->chars[out->length++] = BLANK;
+    }
+    int room = NMax - out->length;
+    Word piece = part;
+    if (piece.length > room) {
+        char next = piece.chars[room];
+        piece.length = room;
+        stepBackToWholeCharacter(&piece, next);
+    }
+    for (int i = 0; i < piece.length; i++) out->chars[out->length++] = piece.chars[i];
+}
+
+}  // namespace
+
 Word readAnswerSentence(bool fromEmpty) {
     if (fromEmpty)
         currentWord.length = 0;
-    STARTKalimat();
+    START();
+    // The line feeds before the text go, and so does a carriage return next to one of them.
+    bool afterLineFeed = false;
+    bool keptReturn = false;
+    for (;;) {
+        if (currentChar == NEWLINE) {
+            afterLineFeed = true;
+            ADV();
+        } else if (currentChar == '\r') {
+            ADV();
+            if (currentChar != NEWLINE && !afterLineFeed) {
+                keptReturn = true;
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    if (currentChar == MARK && !keptReturn) {
+        EndWord = true;
+        return currentWord;
+    }
+    EndWord = false;
+    int i = 0;
+    if (keptReturn)
+        currentWord.chars[i++] = '\r';
+    while (currentChar != MARK && i < NMax) {
+        currentWord.chars[i++] = currentChar;
+        ADV();
+    }
+    currentWord.length = i;
     // What did not fit must not reach the next read, where it would be taken as a command.
-    if (!EndWord && currentWord.length == NMax && currentChar != MARK)
+    if (i == NMax && currentChar != MARK) {
+        stepBackToWholeCharacter(&currentWord, currentChar);
         dropRestOfInput();
+    }
     return currentWord;
 }
 
@@ -22,6 +112,89 @@ bool readTextAnswer(const char* question, const char* blankRefusal, Word* text) 
         return true;
     fputs(blankRefusal, stdout);
     return false;
+}
+
+Word readValueSentence(bool fromEmpty) {
+    if (fromEmpty)
+        currentWord.length = 0;
+    START();
+    Word value;
+    value.length = 0;
+    // Line ends wait until a character follows them: at the end of the input they are dropped.
+    int pendingBlanks = 0;
+    bool afterReturn = false;
+    bool cut = false;
+    while (currentChar != MARK) {
+        char c = currentChar;
+        if (c == '\r' || (c == NEWLINE && !afterReturn)) {
+            pendingBlanks++;
+        } else if (c != NEWLINE) {
+            if (value.length > 0)
+                for (; pendingBlanks > 0 && value.length < NMax; pendingBlanks--)
+                    value.chars[value.length++] = BLANK;
+            pendingBlanks = 0;
+            if (value.length < NMax) {
+                value.chars[value.length++] = c;
+            } else if (!cut) {
+                cut = true;
+                stepBackToWholeCharacter(&value, c);
+            }
+        }
+        afterReturn = c == '\r';
+        ADV();
+    }
+    if (value.length == 0) {
+        EndWord = true;
+        return currentWord;
+    }
+    EndWord = false;
+    currentWord = value;
+    return currentWord;
+}
+
+void startValueWord() {
+    START();
+    skipSeparators();
+    if (currentChar == MARK) {
+        EndWord = true;
+    } else {
+        EndWord = false;
+        copyValueWord(&currentWord);
+    }
+}
+
+bool nextValueWord(Word* out) {
+    skipSeparators();
+    if (currentChar == MARK)
+        return false;
+    copyValueWord(&currentWord);
+    *out = currentWord;
+    return true;
+}
+
+bool joinValueWords(Word* out) {
+    out->length = 0;
+    Word part;
+    while (nextValueWord(&part)) appendWord(out, part);
+    return out->length > 0;
+}
+
+Word readValueWord() {
+    currentWord.length = 0;
+    startValueWord();
+    Word w = currentWord;
+    dropRestOfInput();
+    return w;
+}
+
+Word readValueName() {
+    currentWord.length = 0;
+    startValueWord();
+    Word name = currentWord;
+    Word part;
+    while (nextValueWord(&part)) appendWord(&name, part);
+    currentWord = name;
+    return name;
 }
 
 Word readAnswerWord() {
@@ -47,7 +220,7 @@ static bool isText(const Word& w, const char* s) {
 JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
                             const std::function<void()>& askAgain) {
     for (;;) {
-        Word answer = mode == BACA_KATA ? readAnswerWord() : readAnswerSentence();
+        Word answer = mode == BACA_KATA ? readValueWord() : readValueSentence();
         if (isText(answer, "YA"))
             return JAWAB_YA;
         if (isText(answer, "TIDAK"))

@@ -7,7 +7,8 @@
 #include "text/wordmachine.hpp"
 
 // Each reader starts from the empty word, so an answer of only ';' is the empty text, never the
-// previous input.
+// previous input. A text keeps its line ends, but the line feeds before its first character are
+// dropped with the carriage returns next to them (a CR LF script's text starts where it should).
 // readAnswerSentence: one sentence; an answer that fills all 280 characters is cut there and the
 // rest of that input, up to its ';', is read and dropped. With fromEmpty false the read keeps
 // currentWord as it was when the answer is empty (the retry reads of the profile dialogue).
@@ -19,6 +20,26 @@ bool readTextAnswer(const char* question, const char* blankRefusal, Word* text);
 Word readAnswerWord();
 // Reads and drops what is left of the current input, up to and including its ';'.
 void dropRestOfInput();
+
+// Values (the command line, names, passwords, YA/TIDAK answers, menu choices, the phone number,
+// the weton, the folder, the picture's words) are read as what the person meant, not as the
+// lines they were typed in: line ends (LF, CR LF, a lone CR) at the start and at the end of the
+// input are dropped, and one inside separates words like a blank. No value is cut inside a
+// UTF-8 character.
+// readValueSentence: the whole input as one value, each line end inside it a blank; over 280
+// characters it is cut and the rest dropped. fromEmpty as for readAnswerSentence.
+Word readValueSentence(bool fromEmpty = true);
+// readValueWord: the first word of the input; the rest of the input is read and dropped.
+Word readValueWord();
+// readValueName: the words of the input joined by single blanks (a name that holds a blank).
+Word readValueName();
+// The first word of a new input into currentWord (left as it was when the input is empty); the
+// rest stays for nextValueWord.
+void startValueWord();
+// The next word of the current input into currentWord and *out; false at the input's end mark.
+bool nextValueWord(Word* out);
+// The rest of the current input's words joined by single blanks; false when there is none.
+bool joinValueWords(Word* out);
 
 enum JawabanYaTidak { JAWAB_YA, JAWAB_TIDAK, JAWAB_BERAKHIR };
 enum ModeBaca { BACA_KALIMAT, BACA_KATA };

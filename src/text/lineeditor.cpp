@@ -1,6 +1,7 @@
 #include "text/lineeditor.hpp"
 
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -169,6 +170,33 @@ void decideSource(int fd) {
     source = terminal && terminalOut != nullptr ? Source::Terminal : Source::TerminalInput;
 }
 
+// Waits until fd can be read; false when Ctrl-C came first. Ctrl-C is let in only while the wait
+// itself runs, so one that comes just before the wait is not lost.
+bool waitForInput(int fd) {
+    sigset_t interrupt, others;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &others);
+    sigdelset(&others, SIGINT);
+    bool ready = false;
+    for (;;) {
+        if (interrupted)
+            break;
+        struct pollfd p = {fd, POLLIN, 0};
+        int r = ppoll(&p, 1, nullptr, &others);
+        if (r > 0) {
+            ready = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            ready = true;  // the read that follows reports the failure
+            break;
+        }
+    }
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    return ready;
+}
+
 ssize_t readPlain(int fd, char* dst, size_t cap) {
     for (;;) {
         ssize_t n = read(fd, dst, cap);
@@ -200,11 +228,12 @@ ssize_t readTerminalLine(int fd, char* dst, size_t cap, bool secret) {
         fputs(CONTINUATION_PROMPT, stdout);
         fflush(stdout);
     }
+    interrupted = 0;
     for (;;) {
-        interrupted = 0;
-        ssize_t n = read(fd, dst, cap);
-        if (n < 0 && errno == EINTR) {
+        ssize_t n = waitForInput(fd) ? read(fd, dst, cap) : -1;
+        if (n < 0 && (errno == EINTR || interrupted)) {
             if (interrupted) {
+                interrupted = 0;
                 char tail[sizeof promptTail];
                 size_t tailLength = promptTailLength;
                 memcpy(tail, promptTail, tailLength);
@@ -350,7 +379,7 @@ int tabKey(int count, int key) {
 // Ctrl-C while the editor waits ends the line; readLine sees `interrupted` and drops it.
 int readKey(FILE*) {
     for (;;) {
-        if (interrupted)
+        if (!waitForInput(STDIN_FILENO))
             return '\n';
         unsigned char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);

@@ -59,7 +59,7 @@ void UTAS(int idKicau) {
     const Word ya = stringToWord("YA", 2);
     while (true) {
         puts("Apakah Anda ingin melanjutkan utas ini? (YA/TIDAK) ");
-        Word answer = readAnswerSentence();
+        Word answer = readValueSentence();
         if (!isSameWord(answer, ya) || isInputEnded())
             break;
         if (!sambungKicauanUtas(IDUtas, position, thread)) {

@@ -167,7 +167,7 @@ static Word readPassword() {
         quiet = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
     }
     beginSecretInput();
-    Word w = readAnswerSentence();
+    Word w = readValueSentence();
     endSecretInput();
     if (quiet)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -195,7 +195,7 @@ void Daftar() {
         return;
     }
     printf("Masukkan nama: ");
-    Word nama = readAnswerSentence();
+    Word nama = readValueSentence();
     printf("\n");
     // Such a name could never be typed again to log in or to be found.
     if (isBlankName(nama)) {
@@ -242,7 +242,7 @@ void Masuk() {
         return;
     }
     printf("Masukkan nama: ");
-    Word nama = readAnswerSentence();
+    Word nama = readValueSentence();
     printf("\n");
     int id = getIdPengguna(nama);
     while (id == -1) {
@@ -253,7 +253,7 @@ void Masuk() {
         if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA)
             return;
         printf("Masukkan nama: ");
-        nama = readAnswerSentence();
+        nama = readValueSentence();
         printf("\n");
         id = getIdPengguna(nama);
     }

@@ -109,6 +109,7 @@ struct ProfileField {
     const char* refusal;
     bool (*accept)(const Word& answer, bool retry, Word* value);
     Word Pengguna::*field;
+    Word (*read)(bool fromEmpty);  // the bio is a text; the phone and the weton are values
 };
 
 bool acceptBio(const Word& answer, bool, Word* value) {
@@ -128,10 +129,12 @@ bool acceptWeton(const Word& answer, bool, Word* value) {
 
 const ProfileField PROFILE_FIELDS[] = {
     // The blank before the refusal's line end and the blanks before the colons are the system's.
-    {"", "Masukkan bio akun:", "Bio anda tidak valid! \n", acceptBio, &Pengguna::bio},
+    {"", "Masukkan bio akun:", "Bio anda tidak valid! \n", acceptBio, &Pengguna::bio,
+     readAnswerSentence},
     {"\n", "Masukkan No HP :", "No HP tidak valid. Masukkan lagi yuk!\n", acceptNoHP,
-     &Pengguna::noHP},
-    {"\n", "Masukkan weton : ", "\nWeton anda tidak valid!\n", acceptWeton, &Pengguna::weton},
+     &Pengguna::noHP, readValueSentence},
+    {"\n", "Masukkan weton : ", "\nWeton anda tidak valid!\n", acceptWeton, &Pengguna::weton,
+     readValueSentence},
 };
 
 // False when standard input ends before an answer is accepted. The retry reads keep the answer
@@ -139,14 +142,14 @@ const ProfileField PROFILE_FIELDS[] = {
 bool readProfileField(const ProfileField& f, Word* value) {
     printf("%s", f.lead);
     puts(f.question);
-    Word answer = readAnswerSentence();
+    Word answer = f.read(true);
     bool retry = false;
     while (!f.accept(answer, retry, value)) {
         if (isInputEnded())
             return false;
         fputs(f.refusal, stdout);
         puts(f.question);
-        answer = readAnswerSentence(false);
+        answer = f.read(false);
         retry = true;
     }
     return true;
@@ -190,7 +193,9 @@ void Ubah_Foto_Profil() {
     printf("\n");
     puts("Masukkan foto profil yang baru");
 
-    Word first = readAnswerWord();
+    currentWord.length = 0;
+    startValueWord();
+    Word first = currentWord;
     if (first.length == 0) {
         // An empty word has no first character to draw or to save.
         puts("Foto profil tidak diubah karena tidak ada masukan.");
@@ -198,12 +203,15 @@ void Ubah_Foto_Profil() {
     }
     Pengguna* target = editTarget();
     for (int k = 0; k < PROFIL_ROWS * PROFIL_COLS; k++) {
+        Word next;
         if (k > 0)
-            ADVWORD();
-        // Past the end mark ADVWORD leaves the word as it was: the last word fills the rest.
+            nextValueWord(&next);
+        // Past the end mark the word stays as it was: the last word fills the rest.
         const Word& cell = k == 0 ? first : currentWord;
         target->fotoProfil.contents[k / PROFIL_COLS][k % PROFIL_COLS] = cell;
     }
+    // Words past the fiftieth are not part of the picture, nor the next command.
+    dropRestOfInput();
     syncCurrentPengguna();
     puts("Foto profil anda sudah berhasil diganti!");
 }

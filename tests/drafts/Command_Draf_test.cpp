@@ -98,14 +98,14 @@ TEST_F(DrafCommand, BlankTextIsRefusedBeforeTheChoiceIsRead) {
     EXPECT_TRUE(isEmptyStackDraf(*stack));
 }
 
-TEST_F(DrafCommand, WhatFollowsTheChoiceWordStaysForTheNextRead) {
+TEST_F(DrafCommand, WhatFollowsTheChoiceWordIsDropped) {
     std::string rest;
     std::string out = runWithInput("isi;SIMPAN sekarang juga;KICAUAN;", [&] {
         BUAT_DRAF(stack, currentPengguna.nama);
         rest = S(readAnswerWord());
     });
     EXPECT_EQ(out, kWrite + kChoose + kSaved);
-    EXPECT_EQ(rest, "sekarang");
+    EXPECT_EQ(rest, "KICAUAN");
     EXPECT_EQ(drafts(), Texts({"isi"}));
 }
 

@@ -146,8 +146,10 @@ TEST_F(GrafTest, HapusTeman) {
         {"TIDAK", "bob;\nTIDAK;", prompt + ask + "Penghapusan teman dibatalkan.\n", true},
         {"input ends at the question", "bob;\nya;", prompt + ask + retry + ask, true},
         {"ya, then YA", "bob;\nya;\nYA;", prompt + ask + retry + ask + done, false},
-        // The answer is one word: the rest of the name's input is the answer.
-        {"answer in the same input", "bob YA;", prompt + ask + done, false},
+        // The whole answer is the name; line ends around it are no part of it.
+        {"answer in the same input", "bob YA;",
+         prompt + "Tidak ditemukan pengguna dengan nama bob YA", true},
+        {"name and answer on lines of their own", "\nbob\n;\nYA\n;", prompt + ask + done, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -183,6 +183,39 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
     EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
 }
 
+TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("MASUK;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.type("ani;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("ani123\r");
+    ASSERT_TRUE(t.waitFor("... "));
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    t.type("KICAUAN\r");
+    ASSERT_TRUE(t.waitFor("... "));
+    t.type(";\r");
+    EXPECT_TRUE(t.waitFor("| ID = "));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // Neither the screen nor the history ever holds the password.
+    for (const char* line : {";", "KICAUAN", "ani;", "MASUK;", "samples/contoh;"}) {
+        t.type(UP);
+        ASSERT_TRUE(t.waitFor(line)) << line;
+    }
+    t.type("\x03");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("TUTUP_PROGRAM;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_EQ(t.screen().find("ani123"), std::string::npos) << t.screen();
+}
+
 TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
