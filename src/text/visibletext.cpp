@@ -3,6 +3,7 @@
 namespace {
 
 constexpr char HEX[] = "0123456789ABCDEF";
+constexpr size_t PRINT_PART = 512;
 
 size_t putHex(char* out, unsigned char code) {
     out[0] = '\\';
@@ -51,9 +52,9 @@ size_t appendVisibleText(char* out, const char* s, size_t n) {
 }
 
 void printVisibleText(FILE* f, const char* s, size_t n) {
-    char buf[visibleTextCap(NMax)];
+    char buf[visibleTextCap(PRINT_PART)];
     while (n > 0) {
-        size_t part = n < NMax ? n : NMax;
+        size_t part = n < PRINT_PART ? n : PRINT_PART;
         // A CR LF or a C1 control is not split between two parts.
         if (part < n && (s[part - 1] == '\r' || static_cast<unsigned char>(s[part - 1]) == 0xC2))
             part--;
@@ -65,15 +66,22 @@ void printVisibleText(FILE* f, const char* s, size_t n) {
     }
 }
 
-void printVisibleWord(const Word& w) {
-    if (w.length > 0)
-        printVisibleText(stdout, w.chars, static_cast<size_t>(w.length));
-}
-
 int visibleChar(char c, char* out) {
     unsigned char u = static_cast<unsigned char>(c);
     if (isC0OrDel(u) && u != '\t')
         return static_cast<int>(putHex(out, u));
     out[0] = c;
     return 1;
+}
+
+bool holdsControl(const char* s, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (isC0OrDel(c))
+            return true;
+        if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
 }

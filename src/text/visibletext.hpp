@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "text/wordmachine.hpp"
-
 // The most bytes the visible form of n bytes can take.
 constexpr size_t visibleTextCap(size_t n) {
     return 4 * n;
@@ -20,8 +18,9 @@ constexpr size_t visibleTextCap(size_t n) {
 size_t appendVisibleText(char* out, const char* s, size_t n);
 // Prints the visible form of s[0..n) to f.
 void printVisibleText(FILE* f, const char* s, size_t n);
-// Prints the visible form of a word to standard output.
-void printVisibleWord(const Word& w);
+// True when s[0..n) holds a control character of any kind: C0 (tab and line end included), DEL
+// or C1.
+bool holdsControl(const char* s, size_t n);
 // The visible form of one byte standing alone (a picture cell), into out (room for 4); returns
 // its length.
 int visibleChar(char c, char* out);

@@ -4,6 +4,7 @@
 
 #include "shell/globalvar.hpp"
 #include "text/charmachine.hpp"
+#include "text/visibletext.hpp"
 
 void IgnoreBlanks() {
     while (currentChar == BLANK || currentChar == NEWLINE) ADV();
@@ -65,9 +66,10 @@ void BacaKalimat() {
     currentWord.length = i;
 }
 
+// Every word printed this way comes from a user or a file, so its controls are made visible.
 void PrintWord(Word w) {
     if (w.length > 0)
-        fwrite(w.chars, 1, static_cast<size_t>(w.length), stdout);
+        printVisibleText(stdout, w.chars, static_cast<size_t>(w.length));
 }
 
 bool IsAllBlank(Word w) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "text/number.hpp"
+#include "text/visibletext.hpp"
 
 void CreateKicauan(Kicauan* out, int likes, Word author, DATETIME datetime, Word text) {
     out->author = author;
@@ -29,7 +30,7 @@ namespace {
 // A tweet block built in place; formatting by hand because a listing of 100,000 tweets would
 // otherwise spend most of its time inside printf. The bytes are those printf writes.
 struct Block {
-    char chars[2 * NMax + 256];
+    char chars[2 * visibleTextCap(NMax) + 256];
     int used = 0;
 
     void text(const char* s, int n) {
@@ -37,7 +38,12 @@ struct Block {
         used += n;
     }
     void literal(const char* s) { text(s, static_cast<int>(strlen(s))); }
-    void word(const Word& w) { text(w.chars, w.length); }
+    // Author and text come from users and files: their controls are shown, never obeyed.
+    void word(const Word& w) {
+        if (w.length > 0)
+            used += static_cast<int>(
+                appendVisibleText(chars + used, w.chars, static_cast<size_t>(w.length)));
+    }
     void number(int v) { used += formatInteger(v, chars + used); }
     // As TulisDATETIME prints it, which is the file's text whenever every field has its digits.
     void datetime(const DATETIME& d) {

@@ -12,6 +12,7 @@
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "users/profil.hpp"
 
@@ -65,7 +66,16 @@ static bool runCrypt(const char* phrase, const char* setting, Word* out) {
     return ok;
 }
 
+static bool holdsNul(const Word& w) {
+    return w.length > 0 && memchr(w.chars, '\0', static_cast<size_t>(w.length)) != nullptr;
+}
+
 bool hashPassword(Word password, Word* stored) {
+    // crypt would stop at the NUL, and the rest of the password would count for nothing.
+    if (holdsNul(password)) {
+        wipeWord(&password);
+        return false;
+    }
     char* setting = crypt_gensalt_ra("$y$", 0, nullptr, 0);
     if (setting == nullptr) {
         wipeWord(&password);
@@ -86,7 +96,7 @@ bool hashPassword(Word password, Word* stored) {
 }
 
 bool checkPassword(Word password, Word stored) {
-    if (!isStoredPassword(stored)) {
+    if (!isStoredPassword(stored) || holdsNul(password)) {
         wipeWord(&password);
         return false;
     }
@@ -111,40 +121,60 @@ bool checkPassword(Word password, Word stored) {
     return same;
 }
 
-static bool isHashChar(char c) {
+static bool isHashLineChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '/';
+           c == '/' || c == '$' || c == ',' || c == '=';
+}
+
+// The length of the hash part (after the last '$') of the methods whose length is fixed; -1 for
+// a method that is not in this table, whose hash part need only be there.
+static int hashPartLength(const Word& line) {
+    struct Method {
+        const char* prefix;
+        int length;
+    };
+    static const Method methods[] = {
+        {"$y$", 43},    {"$gy$", 43}, {"$7$", 43},  {"$6$", 86},  {"$5$", 43},
+        {"$1$", 22},    {"$2a$", 53}, {"$2b$", 53}, {"$2x$", 53}, {"$2y$", 53},
+        {"$sha1$", 28}, {"$md5", 22}, {"$3$", 32},
+    };
+    for (const Method& m : methods) {
+        int n = static_cast<int>(strlen(m.prefix));
+        if (line.length >= n && memcmp(line.chars, m.prefix, static_cast<size_t>(n)) == 0)
+            return m.length;
+    }
+    return -1;
 }
 
 bool isStoredPassword(Word line) {
-    // A yescrypt line: "$y$", parameters, '$', salt, '$', a 43-character hash, all in the
-    // alphabet of crypt; the library confirms the setting.
-    if (line.length < 3 || line.length > NMax)
+    // A hash of any method that crypt knows: "$id$", the method's parameters and salt, and the
+    // hash itself after the last '$', all in the alphabet of crypt.
+    if (line.length < 4 || line.length > NMax || line.chars[0] != '$')
         return false;
-    if (line.chars[0] != '$' || line.chars[1] != 'y' || line.chars[2] != '$')
-        return false;
-    int fieldStart = 3;
-    int fields = 0;
-    int lastLen = 0;
-    for (int i = 3; i <= line.length; i++) {
-        if (i == line.length || line.chars[i] == '$') {
-            lastLen = i - fieldStart;
-            if (lastLen == 0)
-                return false;
-            fields++;
-            fieldStart = i + 1;
-        } else if (!isHashChar(line.chars[i])) {
+    int lastDollar = 0;
+    int dollars = 0;
+    for (int i = 0; i < line.length; i++) {
+        if (!isHashLineChar(line.chars[i]))
             return false;
+        if (line.chars[i] == '$') {
+            lastDollar = i;
+            dollars++;
         }
     }
-    if (fields != 3 || lastLen != 43)
+    int hashPart = line.length - lastDollar - 1;
+    int expected = hashPartLength(line);
+    if (dollars < 3 || hashPart == 0 || (expected >= 0 && hashPart != expected))
         return false;
     char* s = wordToString(line);
     if (s == nullptr)
         return false;
-    bool ok = crypt_checksalt(s) == CRYPT_SALT_OK;
+    bool ok = crypt_checksalt(s) != CRYPT_SALT_INVALID;
     free(s);
     return ok;
+}
+
+bool isYescryptPassword(const Word& stored) {
+    return stored.length > 3 && memcmp(stored.chars, "$y$", 3) == 0;
 }
 
 bool toStoredPassword(Word line, Word* stored) {
@@ -202,6 +232,11 @@ void Daftar() {
         puts("Nama tidak boleh kosong atau hanya berisi spasi.");
         return;
     }
+    // A name is shown to every other user; it may not steer their terminals.
+    if (holdsControl(nama.chars, static_cast<size_t>(nama.length))) {
+        puts("Nama tidak boleh memuat karakter kendali.");
+        return;
+    }
     if (getIdPengguna(nama) != -1) {
         puts("Wah, sayang sekali nama tersebut telah diambil.");
         return;
@@ -209,6 +244,11 @@ void Daftar() {
     printf("Masukkan kata sandi: ");
     Word sandi = readPassword();
     printf("\n");
+    if (holdsNul(sandi)) {
+        wipeWord(&sandi);
+        puts("Kata sandi tidak boleh memuat karakter NUL.");
+        return;
+    }
     Word stored;
     bool hashed = hashPassword(sandi, &stored);
     wipeWord(&sandi);
@@ -268,6 +308,14 @@ void Masuk() {
         printf("Masukkan kata sandi: ");
         sandi = readPassword();
         printf("\n");
+    }
+    // A hash of an older method is replaced by a yescrypt hash of the same password; the next
+    // save stores it. If hashing fails the old hash simply stays.
+    Word* stored = &dataPengguna.contents[id].kataSandi;
+    if (!isYescryptPassword(*stored)) {
+        Word upgraded;
+        if (hashPassword(sandi, &upgraded))
+            *stored = upgraded;
     }
     wipeWord(&sandi);
     puts("Anda telah berhasil masuk. Mari menjelajahi CipRik bersama Werasani!");

@@ -15,8 +15,11 @@ void Keluar();
 // Both report failure (no random bytes, no memory) by returning false.
 bool hashPassword(Word password, Word* stored);
 bool checkPassword(Word password, Word stored);
-// A password line of a user file: true when it is already a stored hash.
+// A password line of a user file: true when it is already a stored hash, of any method that
+// crypt knows; only a line that no method recognises is clear text of an older file.
 bool isStoredPassword(Word line);
+// True when the stored hash is of the method that new passwords get; a login upgrades others.
+bool isYescryptPassword(const Word& stored);
 // Turns a password line into the stored form: a stored hash is kept, a clear-text password of
 // an older file is hashed. False when hashing fails.
 bool toStoredPassword(Word line, Word* stored);

@@ -6,6 +6,7 @@
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
 #include "users/utils.hpp"
@@ -60,13 +61,11 @@ void displayProfil(const FotoProfil& p) {
             // A cell without a character (only from a damaged file) draws a blank in blue.
             char w = warna.length > 0 ? warna.chars[0] : 'B';
             char ch = isi.length > 0 ? isi.chars[0] : ' ';
-            if (w == 'R') {
-                print_red(ch);
-            } else if (w == 'G') {
-                print_green(ch);
-            } else {
-                print_blue(ch);
-            }
+            void (*colour)(char) = w == 'R' ? print_red : w == 'G' ? print_green : print_blue;
+            // A cell is one character of its user's choosing: a control is shown, not obeyed.
+            char shown[4];
+            int n = visibleChar(ch, shown);
+            for (int k = 0; k < n; k++) colour(shown[k]);
         }
         printf("\n");
     }

@@ -51,14 +51,15 @@ TEST(VisibleText, CapHoldsTheWorstCase) {
 }
 
 TEST(VisibleText, PrintersWriteTheVisibleForm) {
-    EXPECT_EQ(runWithInput("", [] { printVisibleWord(W("x\x1b[31my\n")); }), "x\\x1B[31my\n");
+    // PrintWord shows every word of a user or a file this way.
+    EXPECT_EQ(runWithInput("", [] { PrintWord(W("x\x1b[31my\n")); }), "x\\x1B[31my\n");
     // A long text is printed in parts without splitting a CR LF or a C1 control.
-    std::string longText(NMax - 1, 'a');
+    std::string longText(511, 'a');
     longText += "\r\n";
-    longText += std::string(NMax - 1, 'b') + "\xc2\x9b" + "c";
+    longText += std::string(509, 'b') + "\xc2\x9b" + "c";
     std::string printed =
         runWithInput("", [&] { printVisibleText(stdout, longText.data(), longText.size()); });
-    EXPECT_EQ(printed, std::string(NMax - 1, 'a') + "\r\n" + std::string(NMax - 1, 'b') + "\\x9Bc");
+    EXPECT_EQ(printed, std::string(511, 'a') + "\r\n" + std::string(509, 'b') + "\\x9Bc");
 }
 
 TEST(VisibleText, OneCharacter) {

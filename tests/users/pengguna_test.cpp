@@ -41,6 +41,34 @@ void expectSameRecord(const Pengguna& a, const Pengguna& b) {
 
 class PenggunaTest : public StateTest {};
 
+// "rahasia" hashed by SHA-512, MD5, SHA-256 and bcrypt crypt.
+const char* const kOtherMethodHashes[] = {
+    "$6$rounds=1000$saltsaltsaltsalt$5irJaqtYD9LDV6SZdYkj4UJVAgyf/"
+    "O0BEMtmmupES2DtMbguJFYR7eMOWK8L6EfJff6ykA1wkqk1ycSBeW1vN0",
+    "$1$saltsalt$sq7ubvL/iLKCOmRs4tCoF0",
+    "$5$rounds=1000$saltsaltsaltsalt$ibTspk41UIUBCt9YyUdvpNggeYSJyH6A.MVzAcVSqHB",
+    "$2b$04$abcdefghijklmnopqrstuu5FszY6gDWIjsRp/OgQr7vApVRkpsIfW",
+};
+
+TEST_F(PenggunaTest, ALoginUpgradesAHashOfAnotherMethodToYescrypt) {
+    int id = addTestUser("lama");
+    dataPengguna.contents[id].kataSandi = W(kOtherMethodHashes[0]);
+    EXPECT_EQ(runWithInput("lama;\n" + std::string(kOtherMethodHashes[0]) + ";\nrahasia;\n",
+                           [] { Masuk(); }),
+              kPromptNama + kPromptSandi + kSandiSalah + kPromptSandi + kMasukOk);
+    ASSERT_TRUE(isLoggedIn);
+    const Word& now = dataPengguna.contents[id].kataSandi;
+    EXPECT_TRUE(isYescryptPassword(now));
+    EXPECT_TRUE(checkPassword(W("rahasia"), now));
+    EXPECT_EQ(S(currentPengguna.kataSandi), S(now));
+
+    // A yescrypt hash stays as it is.
+    runWithInput("", [] { Keluar(); });
+    std::string before = S(now);
+    runWithInput("lama;rahasia;", [] { Masuk(); });
+    EXPECT_EQ(S(dataPengguna.contents[id].kataSandi), before);
+}
+
 TEST_F(PenggunaTest, DaftarStoresAHashAndANewUserWithTheDefaults) {
     addTestUser("bob");
     std::string out = runWithInput("alice;\nrahasia;\n", [] { Daftar(); });
@@ -87,6 +115,13 @@ TEST_F(PenggunaTest, DaftarRefusals) {
         {"taken", "alice;\n", kPromptNama + "Wah, sayang sekali nama tersebut telah diambil.\n"},
         {"empty", ";\n", kPromptNama + "Nama tidak boleh kosong atau hanya berisi spasi.\n"},
         {"blanks", "   ;\n", kPromptNama + "Nama tidak boleh kosong atau hanya berisi spasi.\n"},
+        {"backspaces", "zz\b\bbudi;\n",
+         kPromptNama + "Nama tidak boleh memuat karakter kendali.\n"},
+        {"escape", "\x1b[2Jbudi;\n", kPromptNama + "Nama tidak boleh memuat karakter kendali.\n"},
+        {"C1 control", "budi\xc2\x9b;\n",
+         kPromptNama + "Nama tidak boleh memuat karakter kendali.\n"},
+        {"NUL in the password", std::string("carol;abc\0rahasia;\n", 20),
+         kPromptNama + kPromptSandi + "Kata sandi tidak boleh memuat karakter NUL.\n"},
     };
     addTestUser("alice");
     for (const Case& c : cases) {
@@ -189,6 +224,21 @@ TEST_F(PenggunaTest, PasswordStore) {
         "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E.WDzzNdcwJMTZ/ELPkN.wXk",
         "$y$j9T$p2S2bfG7kE6t9znBifIt70$UB3CsN3aN2r0M4Ejn7E WDzzNdcwJMTZ/ELPkN.wXk0"};
     for (const char* s : notStored) EXPECT_FALSE(isStoredPassword(W(s))) << s;
+
+    // Hashes of the other methods of crypt are hashes too, verified as such.
+    for (const char* other : kOtherMethodHashes) {
+        EXPECT_TRUE(isStoredPassword(W(other))) << other;
+        EXPECT_FALSE(isYescryptPassword(W(other))) << other;
+        EXPECT_TRUE(checkPassword(W("rahasia"), W(other))) << other;
+        EXPECT_FALSE(checkPassword(W(other), W(other))) << other;
+        Word same;
+        ASSERT_TRUE(toStoredPassword(W(other), &same));
+        EXPECT_EQ(S(same), other);
+    }
+    // A password is all of its bytes: one holding a NUL is never hashed nor matched.
+    EXPECT_FALSE(checkPassword(W(std::string("rahasia\0x", 9)), hash));
+    Word cut;
+    EXPECT_FALSE(hashPassword(W(std::string("abc\0rahasia", 11)), &cut));
 
     Word kept;
     ASSERT_TRUE(toStoredPassword(hash, &kept));
