@@ -8,12 +8,6 @@
 #include "tweets/ADT_Kicauan.hpp"
 #include "tweets/listdinkicauan.hpp"
 
-static bool isChoice(Word answer, const char* keyword) {
-    int n = 0;
-    while (keyword[n] != '\0') n++;
-    return isSameWord(answer, stringToWord(keyword, n));
-}
-
 // Publishes text as a new tweet of author; on failure the tweet list is as it was.
 static bool publishDraft(Word author, Word text) {
     DATETIME now = SekarangDATETIME();
@@ -39,16 +33,16 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
     Word choice = readValueWord();
     putchar('\n');
 
-    if (isChoice(choice, "HAPUS")) {
+    if (isSameText(choice, "HAPUS")) {
         puts("Draf telah berhasil dihapus!");
-    } else if (isChoice(choice, "SIMPAN")) {
+    } else if (isSameText(choice, "SIMPAN")) {
         DATETIME now = SekarangDATETIME();
         if (SimpanDraf(stack, CreateDraf(text, now))) {
             puts("Draf telah berhasil disimpan!");
         } else {
             puts("Draf gagal disimpan: memori tidak cukup!");
         }
-    } else if (isChoice(choice, "TERBIT")) {
+    } else if (isSameText(choice, "TERBIT")) {
         if (publishDraft(name, text))
             putchar('\n');
     } else {
@@ -72,19 +66,19 @@ void LIHAT_DRAF(StackDraf* stack, Word name) {
         "kembali)");
     Word choice = readValueSentence();
 
-    if (isChoice(choice, "HAPUS")) {
+    if (isSameText(choice, "HAPUS")) {
         Draf dropped;
         DeleteDraf(stack, &dropped);
         puts("Draf telah berhasil dihapus!");
-    } else if (isChoice(choice, "UBAH")) {
+    } else if (isSameText(choice, "UBAH")) {
         BUAT_DRAF(stack, name);
-    } else if (isChoice(choice, "TERBIT")) {
+    } else if (isSameText(choice, "TERBIT")) {
         // The draft leaves the stack only once its tweet is in the list.
         if (publishDraft(name, (*stack)->info.text)) {
             Draf published;
             DeleteDraf(stack, &published);
         }
-    } else if (isChoice(choice, "KEMBALI")) {
+    } else if (isSameText(choice, "KEMBALI")) {
         puts("Kembali ke menu utama...");
     } else {
         puts("Input tidak dikenali!");

@@ -7,6 +7,7 @@
 #include "shell/globalvar.hpp"
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
+#include "text/wordoperations.hpp"
 #include "users/utils.hpp"
 
 Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME datetime, Word text) {
@@ -58,15 +59,14 @@ class Blok {
     void literal(const char (&s)[N]) {
         literal(s, N - 1);
     }
-    // As "%d" and "%02d".
+    // As "%d".
     void number(int v) {
         room(12);
         used_ += static_cast<size_t>(formatInteger(v, chars_ + used_));
     }
-    void twoDigits(int v) {
-        if (v >= 0 && v <= 9)
-            literal("0");
-        number(v);
+    void datetime(const DATETIME& d) {
+        room(DATETIME_PRINT_CAP);
+        used_ += static_cast<size_t>(formatTulisDATETIME(d, chars_ + used_));
     }
     // Every text of a user goes through here, so none of its bytes can steer the terminal.
     void userText(const Word& w) {
@@ -116,18 +116,7 @@ void PrintBalasanTertutup(int indent, const Balasan& b, bool tertutup) {
     o.literal("\n");
     o.blanks(indent);
     o.literal("| ");
-    const DATETIME& d = b.datetime;
-    o.twoDigits(d.day);
-    o.literal("/");
-    o.twoDigits(d.month);
-    o.literal("/");
-    o.number(d.year);
-    o.literal(" ");
-    o.twoDigits(d.time.hour);
-    o.literal(":");
-    o.twoDigits(d.time.minute);
-    o.literal(":");
-    o.twoDigits(d.time.second);
+    o.datetime(b.datetime);
     o.literal("\n");
     o.blanks(indent);
     o.literal("| ");
@@ -148,8 +137,7 @@ void CreatePembacaBalasan(PembacaBalasan* p) {
 bool isTertutupBagiPembaca(const PembacaBalasan& p, const Word& author) {
     for (int i = 0; i < p.nTertutup; i++) {
         const Word& nama = *p.tertutup[i];
-        if (nama.length == author.length &&
-            memcmp(nama.chars, author.chars, static_cast<size_t>(nama.length)) == 0)
+        if (isSameWord(nama, author))
             return true;
     }
     return false;

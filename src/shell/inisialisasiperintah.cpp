@@ -38,10 +38,6 @@ constexpr const char* BANNER[BANNER_LINES] = {
     "|_______| |_______| |_|       |_|   \\_\\ |_______| |_|   \\__\\",
 };
 
-bool isSameText(const Word& a, const Word& b) {
-    return a.length == b.length && memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
-}
-
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -73,7 +69,7 @@ void checkSpellingError(const Word& w) {
     for (int i = 0; i < KEYWORD_SLOTS; i++) {
         const Word& slot = KeyWords[i];
         // A slot equal to the one before it is just as far: the filler slots are asked once.
-        if (i > 0 && isSameText(slot, KeyWords[i - 1]))
+        if (i > 0 && isSameWord(slot, KeyWords[i - 1]))
             continue;
         if (CalculateLevenshteinDistance(0, w, slot) <= SUGGESTION_DISTANCE) {
             printf("Input tidak dikenali!");

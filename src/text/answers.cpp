@@ -4,6 +4,7 @@
 
 #include "shell/globalvar.hpp"
 #include "text/charmachine.hpp"
+#include "text/wordoperations.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ void copyValueWord(Word* w) {
 }
 
 // Appends part to out after a blank, as much as fits in whole characters.
-void appendWord(Word* out, const Word& part) {
+void appendNameWord(Word* out, const Word& part) {
     if (out->length > 0) {
         if (out->length >= NMax)
             return;
@@ -175,7 +176,7 @@ bool nextValueWord(Word* out) {
 bool joinValueWords(Word* out) {
     out->length = 0;
     Word part;
-    while (nextValueWord(&part)) appendWord(out, part);
+    while (nextValueWord(&part)) appendNameWord(out, part);
     return out->length > 0;
 }
 
@@ -192,7 +193,7 @@ Word readValueName() {
     startValueWord();
     Word name = currentWord;
     Word part;
-    while (nextValueWord(&part)) appendWord(&name, part);
+    while (nextValueWord(&part)) appendNameWord(&name, part);
     currentWord = name;
     return name;
 }
@@ -207,23 +208,13 @@ void dropRestOfInput() {
     while (!EOP) ADV();
 }
 
-static bool isText(const Word& w, const char* s) {
-    int i = 0;
-    while (s[i] != '\0') {
-        if (i >= w.length || w.chars[i] != s[i])
-            return false;
-        i++;
-    }
-    return i == w.length;
-}
-
 JawabanYaTidak tanyaYaTidak(ModeBaca mode, const char* retryText,
                             const std::function<void()>& askAgain) {
     for (;;) {
         Word answer = mode == BACA_KATA ? readValueWord() : readValueSentence();
-        if (isText(answer, "YA"))
+        if (isSameText(answer, "YA"))
             return JAWAB_YA;
-        if (isText(answer, "TIDAK"))
+        if (isSameText(answer, "TIDAK"))
             return JAWAB_TIDAK;
         if (isInputEnded())
             return JAWAB_BERAKHIR;

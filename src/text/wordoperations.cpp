@@ -11,6 +11,11 @@ bool isSameWord(const Word& a, const Word& b) {
     return a.length <= 0 || memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
 }
 
+bool isSameText(const Word& w, const char* text) {
+    size_t n = strlen(text);
+    return w.length >= 0 && static_cast<size_t>(w.length) == n && memcmp(w.chars, text, n) == 0;
+}
+
 Word stringToWord(const char* s, int n) {
     Word w;
     if (n < 0)

@@ -9,7 +9,9 @@
 #include "time/datetime.hpp"
 
 bool isSameWord(const Word& a, const Word& b);  // same length, same characters
-Word stringToWord(const char* s, int n);        // cut at 280 characters
+// w holds exactly the characters of text: a typed answer against a choice such as "YA".
+bool isSameText(const Word& w, const char* text);
+Word stringToWord(const char* s, int n);  // cut at 280 characters
 char* wordToString(
     const Word& w);  // malloc'ed, NUL-terminated; null without memory; the caller frees it
 void displayWord(Word w);

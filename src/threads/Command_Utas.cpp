@@ -56,11 +56,10 @@ void UTAS(int idKicau) {
 
     sambungKicauanUtasNode(first, IDUtas, 1, thread);
     int position = 2;
-    const Word ya = stringToWord("YA", 2);
     while (true) {
         puts("Apakah Anda ingin melanjutkan utas ini? (YA/TIDAK) ");
         Word answer = readValueSentence();
-        if (!isSameWord(answer, ya) || isInputEnded())
+        if (!isSameText(answer, "YA") || isInputEnded())
             break;
         if (!sambungKicauanUtas(IDUtas, position, thread)) {
             puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 
 static bool isLeapYear(int year) {
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
@@ -82,6 +83,19 @@ void formatDatetime(const DATETIME& d, char* out) {
     out[16] = ':';
     out[17] = digitOf(d.time.second / 10);
     out[18] = digitOf(d.time.second % 10);
+}
+
+int formatTulisDATETIME(const DATETIME& d, char* out) {
+    bool plain = d.year >= 1000 && d.year <= 9999;
+    for (int v : {d.day, d.month, d.time.hour, d.time.minute, d.time.second})
+        plain = plain && v >= 0 && v <= 99;
+    if (plain) {
+        formatDatetime(d, out);
+        return DATETIME_TEXT_LENGTH;
+    }
+    // Only a loaded file holds such a date-time, a year below 1000 above all.
+    return snprintf(out, DATETIME_PRINT_CAP, "%02d/%02d/%d %02d:%02d:%02d", d.day, d.month, d.year,
+                    d.time.hour, d.time.minute, d.time.second);
 }
 
 bool DEQ(DATETIME a, DATETIME b) {

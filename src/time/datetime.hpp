@@ -26,6 +26,12 @@ void TulisDATETIME(DATETIME d);
 constexpr int DATETIME_TEXT_LENGTH = 19;
 // Writes the DATETIME_TEXT_LENGTH characters of d's text (no NUL); the one writer of that text.
 void formatDatetime(const DATETIME& d, char* out);
+// Room for what TulisDATETIME prints, whatever the fields hold.
+constexpr int DATETIME_PRINT_CAP = 80;
+// Writes what TulisDATETIME prints into out and returns its length: the file's text whenever
+// every field has its usual digits, printf's unpadded year otherwise. For printers that build
+// a block in a buffer.
+int formatTulisDATETIME(const DATETIME& d, char* out);
 bool DEQ(DATETIME a, DATETIME b);
 bool DNEQ(DATETIME a, DATETIME b);
 bool DLT(DATETIME a, DATETIME b);

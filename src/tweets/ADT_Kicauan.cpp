@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
@@ -45,21 +44,7 @@ struct Block {
                 appendVisibleText(chars + used, w.chars, static_cast<size_t>(w.length)));
     }
     void number(int v) { used += formatInteger(v, chars + used); }
-    // As TulisDATETIME prints it, which is the file's text whenever every field has its digits.
-    void datetime(const DATETIME& d) {
-        bool plain = d.year >= 1000 && d.year <= 9999;
-        for (int v : {d.day, d.month, d.time.hour, d.time.minute, d.time.second})
-            plain = plain && v >= 0 && v <= 99;
-        if (plain) {
-            formatDatetime(d, chars + used);
-            used += DATETIME_TEXT_LENGTH;
-        } else {
-            // A year below 1000 comes only from a loaded file; printf's "%d" shows it unpadded.
-            used += snprintf(chars + used, sizeof chars - static_cast<size_t>(used),
-                             "%02d/%02d/%d %02d:%02d:%02d", d.day, d.month, d.year, d.time.hour,
-                             d.time.minute, d.time.second);
-        }
-    }
+    void datetime(const DATETIME& d) { used += formatTulisDATETIME(d, chars + used); }
 };
 
 }  // namespace

@@ -31,6 +31,15 @@ TEST(WordOperations, IsSameWordLooksOnlyBelowTheLength) {
     EXPECT_TRUE(isSameWord(a, b));
 }
 
+TEST(WordOperations, IsSameTextComparesWithAChoice) {
+    EXPECT_TRUE(isSameText(W("YA"), "YA"));
+    EXPECT_TRUE(isSameText(W(""), ""));
+    EXPECT_FALSE(isSameText(W("YA "), "YA"));
+    EXPECT_FALSE(isSameText(W("Y"), "YA"));
+    EXPECT_FALSE(isSameText(W("ya"), "YA"));
+    EXPECT_FALSE(isSameText(W("TIDAK"), "TIDAKK"));
+}
+
 TEST(WordOperations, StringToWordTakesTheCountGivenAndCutsAt280) {
     EXPECT_EQ(S(stringToWord("MASUKAN", 5)), "MASUK");
     EXPECT_EQ(stringToWord("", 0).length, 0);

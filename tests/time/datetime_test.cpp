@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,25 @@ TEST(DateTime, FormatDatetimeWritesTheFileText) {
         if (c.d.year >= 1000) {
             EXPECT_EQ(show(c.d), c.text);
         }
+    }
+}
+
+// What block printers build must be the bytes TulisDATETIME prints, odd values included.
+TEST(DateTime, FormatTulisDATETIMEIsWhatTulisDATETIMEPrints) {
+    const DATETIME cases[] = {
+        dt(5, 3, 2024, 9, 7, 3),
+        dt(1, 1, 5, 0, 0, 0),
+        dt(31, 12, 999, 23, 59, 59),
+        dt(1, 1, 10000, 0, 0, 0),
+        dt(-5, 100, -1, 10, 9, -10),
+        dt(0, 9, 0, 99, 100, 7),
+        dt(INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN),
+    };
+    for (const DATETIME& d : cases) {
+        char buf[DATETIME_PRINT_CAP];
+        int n = formatTulisDATETIME(d, buf);
+        ASSERT_LT(n, DATETIME_PRINT_CAP);
+        EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), show(d));
     }
 }
 
