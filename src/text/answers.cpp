@@ -154,14 +154,7 @@ Word readValueSentence(bool fromEmpty) {
 }
 
 void startValueWord() {
-    START();
-    skipSeparators();
-    if (currentChar == MARK) {
-        EndWord = true;
-    } else {
-        EndWord = false;
-        copyValueWord(&currentWord);
-    }
+    startInput(skipSeparators, [] { copyValueWord(&currentWord); });
 }
 
 bool nextValueWord(Word* out) {

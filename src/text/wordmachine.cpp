@@ -14,8 +14,7 @@ void IgnoreBackslashN() {
     while (currentChar == NEWLINE) ADV();
 }
 
-// Starts a new input: skips what precedes its first word or sentence, then reads that.
-static void startInput(void (*skip)(), void (*read)()) {
+void startInput(void (*skip)(), void (*read)()) {
     START();
     skip();
     if (currentChar == MARK) {

@@ -15,6 +15,9 @@ struct Word {
 void IgnoreBlanks();      // skips blanks and newlines
 void IgnoreBackslashN();  // skips newlines only
 
+// Starts a new input: skip() passes what precedes its first word or sentence, then read() reads
+// that unless the end mark comes first (EndWord tells which). STARTWORD and STARTKalimat are two.
+void startInput(void (*skip)(), void (*read)());
 void STARTWORD();
 void ADVWORD();
 void CopyWord();
