@@ -219,6 +219,8 @@ Run run(const std::vector<std::string>& args, const std::string& in, const std::
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     fflush(stdout);
+    // The output of the run before goes first: dropping a large file costs time of its own.
+    unlink(out.c_str());
     double start = now();
     pid_t pid = fork();
     if (pid < 0)

@@ -123,9 +123,10 @@ void printTree(Tree t, int indent) {
     // would cost more than printing it.
     PembacaBalasan pembaca;
     CreatePembacaBalasan(&pembaca);
-    walkPreOrder(t, indent, [&pembaca](const Langkah& k) {
+    PencetakBalasan out;
+    walkPreOrder(t, indent, [&pembaca, &out](const Langkah& k) {
         const Balasan& b = k.node->info;
-        PrintBalasanTertutup(k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
+        out.cetak(k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
         return false;
     });
 }

@@ -1,5 +1,7 @@
 // ciprik: the program a user runs: the logo and banner, the folder prompt (or the folder named
 // on the command line), then the commands.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
         folder = argv[1];
     }
 
+    // Output into a file or a pipe goes out in large writes; a terminal keeps its own buffering.
+    static char outputBuffer[1 << 16];
+    if (!isatty(STDOUT_FILENO))
+        setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     initGlobalState();
     initializeKeyWords();
     installCommandCompletion();

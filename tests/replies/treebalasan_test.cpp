@@ -10,6 +10,7 @@
 #include "replies/ADT_Balasan.hpp"
 #include "shell/globalvar.hpp"
 #include "support/test_support.hpp"
+#include "text/visibletext.hpp"
 
 namespace {
 
@@ -255,6 +256,26 @@ TEST_F(TreeBalasanTest, PrintTreeMasksAsEachReplyWouldAndKeepsDeepBlocksWhole) {
         }
     }
     EXPECT_EQ(runWithInput("", [&] { printTree(root, 0); }), want);
+}
+
+// The printer copies plain stretches of a text whole; a control anywhere in it is still shown
+// as the visible-text rule shows it.
+TEST_F(TreeBalasanTest, ControlsAnywhereInATextAreShownByTheVisibleTextRule) {
+    const std::string controls[] = {"\x01", "\x08", "\x1b", "\x7f", "\xc2\x9b", "\xc2\xa0",
+                                    "\t",   "\n",   "\r\n", "\r",   "\x1f"};
+    for (const std::string& c : controls) {
+        for (size_t at = 0; at < 20; at++) {
+            std::string text = std::string(at, 'a') + c + "zz";
+            char shown[visibleTextCap(NMax)];
+            size_t n = appendVisibleText(shown, text.data(), text.size());
+            std::string want =
+                "\n| ID = 1\n| alice\n| 05/03/2024 09:07:03\n| " + std::string(shown, n) + "\n";
+            Tree t = nullptr;
+            ASSERT_TRUE(insertSiblingLast(&t, reply(1, -1, "alice", text)));
+            EXPECT_EQ(runWithInput("", [&] { printTree(t, 0); }), want) << at;
+            freeTree(&t);
+        }
+    }
 }
 
 // The walks must not recurse: on a 64 KB stack they handle 20,000 replies side by side and a
