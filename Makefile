@@ -9,8 +9,16 @@ build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
-run: build
-	./build/release/ciprik
+# Configures only when the build folder is new, and keeps the build's output in a log unless the
+# build fails, so that a person sees the logo, not a page of build output.
+run:
+	@mkdir -p build
+	@[ -f build/release/CMakeCache.txt ] || \
+	  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF \
+	        > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }
+	@cmake --build build/release -j $(JOBS) > build/release/build.log 2>&1 || \
+	  { cat build/release/build.log; exit 1; }
+	@./build/release/ciprik
 
 test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \

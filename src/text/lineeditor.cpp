@@ -1,6 +1,7 @@
 #include "text/lineeditor.hpp"
 
 #include <errno.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -397,6 +398,9 @@ void startEditor() {
     if (editorStarted)
         return;
     editorStarted = true;
+    // The editor learns from the locale that a character may take several bytes (Backspace then
+    // removes a whole UTF-8 character).
+    setlocale(LC_CTYPE, "");
     rl_readline_name = "ciprik";
     rl_instream = stdin;
     rl_outstream = terminalOut;

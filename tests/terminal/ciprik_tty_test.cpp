@@ -33,6 +33,7 @@ class Terminal {
                 _exit(127);
             setenv("TERM", "xterm", 1);
             setenv("INPUTRC", "/dev/null", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
             execl(CIPRIK_PROGRAM, "ciprik", firstArgument, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -146,6 +147,17 @@ TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     t.type(UP);
     ASSERT_TRUE(t.waitFor("KELUAR;"));
     t.type("\r");
+    EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
+}
+
+TEST(Terminal, BackspaceRemovesAWholeCharacter) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("KELUAR\xc3\xa9");
+    ASSERT_TRUE(t.waitFor("KELUAR\xc3\xa9"));
+    t.type("\x7f;\r");
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
 }
 
