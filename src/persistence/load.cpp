@@ -20,6 +20,7 @@
 #include "replies/ADT_Balasan.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
+#include "text/utf8.hpp"
 #include "threads/listdinutas.hpp"
 #include "threads/utas.hpp"
 #include "tweets/listdinkicauan.hpp"
@@ -85,13 +86,33 @@ void putRow(FILE* f, const int* row, int count) {
     putLine(f, buf, n);
 }
 
-// A cell's character, except one that would end the line (input typed with CR LF line ends
-// leaves a carriage return at the start of a cell): that one is written as a blank.
-char pictureCell(const Word& cell) {
-    if (cell.length < 1)
-        return ' ';
-    char c = cell.chars[0];
-    return c == '\n' || c == '\r' ? ' ' : c;
+// A picture row: 19 characters (a character may take several bytes), the cells at the even
+// positions, blanks between them.
+bool readPictureRow(const Baris& row, Word* cells) {
+    int at = 0;
+    for (int k = 0; k < 2 * PROFIL_COLS - 1; k++) {
+        int n = characterLength(row.chars + at, row.length - at);
+        if (n == 0)
+            return false;
+        if (k % 2 == 0) {
+            memcpy(cells[k / 2].chars, row.chars + at, static_cast<size_t>(n));
+            cells[k / 2].length = n;
+        }
+        at += n;
+    }
+    return at == row.length;
+}
+
+// A cell's character, its first whole UTF-8 character, into out; its number of bytes. One that
+// would end the line is written as a blank.
+int pictureCell(const Word& cell, char* out) {
+    if (cell.length < 1 || cell.chars[0] == '\n' || cell.chars[0] == '\r') {
+        out[0] = ' ';
+        return 1;
+    }
+    int n = characterLength(cell.chars, cell.length);
+    memcpy(out, cell.chars, static_cast<size_t>(n));
+    return n;
 }
 
 bool startWrite(const char* path, SaveFile* s) {
@@ -442,13 +463,14 @@ bool WritePenggunaConfig(const char* path) {
         putText(f, p.weton);
         putLine(f, p.jenisAkun == 0 ? "Publik" : "Privat", 6);
         for (int r = 0; r < PROFIL_ROWS; r++) {
-            char row[2 * PROFIL_COLS - 1];
+            char row[PROFIL_COLS * 5];
+            int n = 0;
             for (int c = 0; c < PROFIL_COLS; c++) {
-                row[2 * c] = pictureCell(p.fotoProfil.contents[r][c]);
+                n += pictureCell(p.fotoProfil.contents[r][c], row + n);
                 if (c + 1 < PROFIL_COLS)
-                    row[2 * c + 1] = ' ';
+                    row[n++] = ' ';
             }
-            putLine(f, row, 2 * PROFIL_COLS - 1);
+            putLine(f, row, n);
         }
     }
     // The friendship matrix has one row and one column per user, whatever size it was given.
@@ -493,12 +515,8 @@ bool ReadPenggunaConfig(const char* path) {
         for (int r = 0; r < PROFIL_ROWS; r++) {
             if (!in.next())
                 return false;
-            if (currentBaris.length != 2 * PROFIL_COLS - 1)
+            if (!readPictureRow(currentBaris, foto->contents[r]))
                 return in.refuse("baris foto profil tidak sah");
-            for (int c = 0; c < PROFIL_COLS; c++) {
-                foto->contents[r][c].chars[0] = currentBaris.chars[2 * c];
-                foto->contents[r][c].length = 1;
-            }
         }
         StackDraf draf;
         CreateStackDraf(&draf);

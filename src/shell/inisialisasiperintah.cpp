@@ -9,6 +9,7 @@
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
+#include "text/utf8.hpp"
 #include "text/wordoperations.hpp"
 #include "text/wordsimilarity.hpp"
 
@@ -37,10 +38,6 @@ constexpr const char* BANNER[BANNER_LINES] = {
     "| |_____. .__| |__. | |       | |  \\ \\  .__| |__. | |  \\  \\",
     "|_______| |_______| |_|       |_|   \\_\\ |_______| |_|   \\__\\",
 };
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "shell/globalvar.hpp"
 #include "text/charmachine.hpp"
+#include "text/utf8.hpp"
 #include "text/wordoperations.hpp"
 
 namespace {
@@ -14,19 +15,6 @@ bool isLineEnd(char c) {
 
 bool isSeparator(char c) {
     return c == BLANK || isLineEnd(c);
-}
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// A text cut where `next` would have followed keeps no part of a character it could not hold.
-void stepBackToWholeCharacter(Word* w, char next) {
-    if (!isContinuationByte(next))
-        return;
-    while (w->length > 0 && isContinuationByte(w->chars[w->length - 1])) w->length--;
-    if (w->length > 0)
-        w->length--;
 }
 
 void skipSeparators() {
@@ -129,7 +117,7 @@ Word readValueSentence(bool fromEmpty) {
         char c = currentChar;
         if (c == '\r' || (c == NEWLINE && !afterReturn)) {
             pendingBlanks++;
-        } else if (c != NEWLINE) {
+        } else if (c != NEWLINE && !cut) {
             if (value.length > 0)
                 for (; pendingBlanks > 0 && value.length < NMax; pendingBlanks--)
                     value.chars[value.length++] = BLANK;

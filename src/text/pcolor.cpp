@@ -23,3 +23,10 @@ void print_green(char c) {
 void print_blue(char c) {
     printColoured(BLUE, c);
 }
+
+void printColouredBytes(Colour colour, const char* s, int n) {
+    const char* start = colour == Colour::Red ? RED : colour == Colour::Green ? GREEN : BLUE;
+    printf("%s", start);
+    fwrite(s, 1, static_cast<size_t>(n), stdout);
+    printf("%s", RESET);
+}

@@ -6,6 +6,7 @@
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
+#include "text/utf8.hpp"
 #include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
@@ -61,11 +62,19 @@ void displayProfil(const FotoProfil& p) {
             // A cell without a character (only from a damaged file) draws a blank in blue.
             char w = warna.length > 0 ? warna.chars[0] : 'B';
             char ch = isi.length > 0 ? isi.chars[0] : ' ';
-            void (*colour)(char) = w == 'R' ? print_red : w == 'G' ? print_green : print_blue;
-            // A cell is one character of its user's choosing: a control is shown, not obeyed.
-            char shown[4];
-            int n = visibleChar(ch, shown);
-            for (int k = 0; k < n; k++) colour(shown[k]);
+            // A cell's character is its first whole character, however many bytes it takes; a
+            // control (a C1 one takes two bytes) is shown, not obeyed.
+            int n = characterLength(isi.chars, isi.length);
+            char shown[visibleTextCap(4)];
+            size_t k = n > 1 ? appendVisibleText(shown, isi.chars, static_cast<size_t>(n))
+                             : static_cast<size_t>(visibleChar(ch, shown));
+            if (n > 1 && !holdsControl(isi.chars, static_cast<size_t>(n))) {
+                Colour colour = w == 'R' ? Colour::Red : w == 'G' ? Colour::Green : Colour::Blue;
+                printColouredBytes(colour, shown, static_cast<int>(k));
+            } else {
+                void (*colour)(char) = w == 'R' ? print_red : w == 'G' ? print_green : print_blue;
+                for (size_t i = 0; i < k; i++) colour(shown[i]);
+            }
         }
         printf("\n");
     }

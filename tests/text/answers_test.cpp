@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,95 @@ TEST(YaTidak, ByWordLeavesTheRestInTheStream) {
     out = runWithInput("YA lagi;", [&] { got = tanyaYaTidak(BACA_KALIMAT, "ulang\n"); });
     EXPECT_EQ(got, JAWAB_BERAKHIR);
     EXPECT_EQ(out, "ulang\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Line ends around a value are dropped, one inside it separates words like a blank.
+TEST(ReadValue, LineEndsAroundAndInsideAValue) {
+    struct Case {
+        std::string input;
+        std::string sentence;  // readValueSentence
+        std::string word;      // readValueWord
+        std::string name;      // readValueName
+    };
+    const Case cases[] = {
+        {"ani123;", "ani123", "ani123", "ani123"},
+        {"\nani123\n;", "ani123", "ani123", "ani123"},
+        {"\r\nani123\r\n;", "ani123", "ani123", "ani123"},
+        {"\rani123\r;", "ani123", "ani123", "ani123"},
+        {"dodi\nsantoso;", "dodi santoso", "dodi", "dodi santoso"},
+        {"dodi\r\nsantoso;", "dodi santoso", "dodi", "dodi santoso"},
+        {"dodi  santoso ;", "dodi  santoso ", "dodi", "dodi santoso"},
+        {" YA;", " YA", "YA", "YA"},
+        {"\n\n;", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        for (int reader = 0; reader < 3; reader++) {
+            resetScanner();
+            std::string got, next;
+            runWithInput(c.input + "\nNEXT;", [&] {
+                Word w = reader == 0   ? readValueSentence()
+                         : reader == 1 ? readValueWord()
+                                       : readValueName();
+                got = S(w);
+                next = S(readAnswerWord());
+            });
+            const std::string& want = reader == 0 ? c.sentence : reader == 1 ? c.word : c.name;
+            EXPECT_EQ(got, want) << "reader " << reader << " on " << c.input;
+            EXPECT_EQ(next, "NEXT") << "reader " << reader << " on " << c.input;
+        }
+    }
+}
+
+// Reads the input with each reader in turn and gives what they returned.
+std::vector<std::string> readAll(const std::string& input,
+                                 const std::vector<std::function<Word()>>& readers) {
+    resetScanner();
+    std::vector<std::string> got;
+    runWithInput(input, [&] {
+        for (const auto& read : readers) got.push_back(S(read()));
+    });
+    return got;
+}
+
+TEST(ReadValue, AnEmptyRetryKeepsTheAnswerBefore) {
+    EXPECT_EQ(readAll("abc;\n\r\n;", {[] { return readValueSentence(); },
+                                      [] { return readValueSentence(false); }}),
+              (std::vector<std::string>{"abc", "abc"}));
+}
+
+TEST(ReadValue, CutBeforeACharacterThatDoesNotFit) {
+    const std::string cup = "\xe2\x98\x95";
+    const std::string a278(278, 'a');
+    const std::string a279(279, 'a');
+    EXPECT_EQ(readAll(a279 + cup + ";NEXT;", {[] { return readValueSentence(); }, readAnswerWord}),
+              (std::vector<std::string>{a279, "NEXT"}));
+    EXPECT_EQ(readAll(a278 + " " + cup + "b;NEXT;", {readValueName, readAnswerWord}),
+              (std::vector<std::string>{a278 + " ", "NEXT"}));
+}
+
+// A text keeps its line ends, except those before its first character, with their CRs.
+TEST(ReadText, CarriageReturnsGoWithTheLineFeedsBeforeTheText) {
+    struct Case {
+        std::string input;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"\r\nhalo;", "halo"}, {"\n\r\nhalo;", "halo"},   {"\n\rhalo;", "halo"},
+        {"\rhalo;", "\rhalo"}, {"halo\r\n;", "halo\r\n"}, {"a\r\nb;", "a\r\nb"},
+        {"\r\n;", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readAll(c.input, {[] { return readAnswerSentence(); }}),
+                  std::vector<std::string>{c.text})
+            << c.input;
+    const std::string cup = "\xe2\x98\x95";
+    EXPECT_EQ(readAll(std::string(278, 'a') + cup + "b;NEXT;",
+                      {[] { return readAnswerSentence(); }, readAnswerWord}),
+              (std::vector<std::string>{std::string(278, 'a'), "NEXT"}));
 }
 
 }  // namespace
