@@ -3,7 +3,7 @@
 #include "friends/graf_teman.hpp"
 #include "shell/globalvar.hpp"
 
-bool isBerteman(Word namaA, Word namaB) {
+bool isBerteman(const Word& namaA, const Word& namaB) {
     Pengguna* a = getPengguna(namaA);
     Pengguna* b = getPengguna(namaB);
     if (a == nullptr || b == nullptr)
@@ -11,7 +11,7 @@ bool isBerteman(Word namaA, Word namaB) {
     return isTeman(&dataTeman, *a, *b);
 }
 
-bool isTertutupBagiPengguna(Word author) {
+bool isTertutupBagiPengguna(const Word& author) {
     Pengguna* p = getPengguna(author);
     if (p == nullptr || p->jenisAkun != 1)
         return false;

@@ -5,8 +5,8 @@
 #include "users/liststatikpengguna.hpp"
 
 // Symmetric; every user is his own friend; false when either name is not a registered user.
-bool isBerteman(Word namaA, Word namaB);
+bool isBerteman(const Word& namaA, const Word& namaB);
 // The privacy rule of tweets, replies and threads: content by author is closed to the logged-in
 // user when author's account is private and the two are not friends. An author outside the user
 // table (only a damaged file holds one) counts as a stranger with a public account.
-bool isTertutupBagiPengguna(Word author);
+bool isTertutupBagiPengguna(const Word& author);
