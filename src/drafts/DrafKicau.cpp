@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-Draf CreateDraf(Word text, DATETIME datetime) {
+Draf CreateDraf(const Word& text, const DATETIME& datetime) {
     Draf d;
     d.datetime = datetime;
     d.text = text;

@@ -9,5 +9,5 @@ struct Draf {
     Word text;
 };
 
-Draf CreateDraf(Word text, DATETIME datetime);
+Draf CreateDraf(const Word& text, const DATETIME& datetime);
 void PrintDraf(const Draf& d);

@@ -11,7 +11,8 @@
 #include "text/wordoperations.hpp"
 #include "users/utils.hpp"
 
-Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME datetime, Word text) {
+Balasan CreateBalasan(Kicauan* tweet, int parentId, const Word& author, const DATETIME& datetime,
+                      const Word& text) {
     // Callers refuse a tweet at the limit before they get here; stay there rather than overflow.
     if (tweet->replyCounter < INT_MAX)
         tweet->replyCounter++;

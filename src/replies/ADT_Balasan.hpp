@@ -17,7 +17,8 @@ struct Balasan {
 };
 
 // Raises the tweet's replyCounter and gives the reply the new value as its id.
-Balasan CreateBalasan(Kicauan* tweet, int parentId, Word author, DATETIME datetime, Word text);
+Balasan CreateBalasan(Kicauan* tweet, int parentId, const Word& author, const DATETIME& datetime,
+                      const Word& text);
 void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);

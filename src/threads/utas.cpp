@@ -8,7 +8,8 @@
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 
-KicauanUtas createKicauanUtas(int idUtas, int idKicau, Word author, DATETIME datetime, Word text) {
+KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const DATETIME& datetime,
+                              const Word& text) {
     KicauanUtas k;
     k.idUtas = idUtas;
     k.idKicau = idKicau;

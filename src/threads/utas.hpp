@@ -21,7 +21,8 @@ struct NodeKicauanUtas {
 };
 typedef NodeKicauanUtas* ListUtas;
 
-KicauanUtas createKicauanUtas(int idUtas, int idKicau, Word author, DATETIME datetime, Word text);
+KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const DATETIME& datetime,
+                              const Word& text);
 NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k);  // null when no memory
 void CreateListUtas(ListUtas* l);
 bool isEmptyUtas(ListUtas l);

@@ -7,7 +7,8 @@
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
 
-void CreateKicauan(Kicauan* out, int likes, Word author, DATETIME datetime, Word text) {
+void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& datetime,
+                   const Word& text) {
     out->author = author;
     out->datetime = datetime;
     out->text = text;

@@ -12,7 +12,8 @@ struct Kicauan {
     int replyCounter;  // id of the last reply made for this tweet; not stored in the tweet file
 };
 
-void CreateKicauan(Kicauan* out, int likes, Word author, DATETIME datetime, Word text);
+void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& datetime,
+                   const Word& text);
 void AddLike(Kicauan* k);  // stays at the limit of int
 void EditTweet(Kicauan* k, Word text);
 void PrintKicauan(int id, const Kicauan& k);
