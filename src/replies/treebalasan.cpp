@@ -126,6 +126,12 @@ void printTree(Tree t, int indent) {
     PencetakBalasan out;
     walkPreOrder(t, indent, [&pembaca, &out](const Langkah& k) {
         const Balasan& b = k.node->info;
+        // The next sibling is usually printed soon: its texts are asked for while this one is
+        // formatted.
+        if (const TreeNode* next = k.node->right) {
+            __builtin_prefetch(&next->info.author);
+            __builtin_prefetch(&next->info.text);
+        }
         out.cetak(k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
         return false;
     });
