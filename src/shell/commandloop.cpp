@@ -4,6 +4,7 @@
 
 #include "shell/globalvar.hpp"
 #include "shell/inisialisasiperintah.hpp"
+#include "shell/unsavedchanges.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/number.hpp"
@@ -76,8 +77,12 @@ void runCommandLoop() {
             continue;
         }
         const Command& entry = COMMAND_TABLE[slot];
-        if (entry.run == nullptr)
-            return;
+        if (entry.run == nullptr) {
+            if (confirmEndWithUnsavedChanges())
+                return;
+            putchar('\n');
+            continue;
+        }
 
         CommandArgs args{};
         bool argumentsOk = readArguments(entry.args, &args);

@@ -8,6 +8,7 @@
 #include "replies/Command_Balasan.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/sessionload.hpp"
+#include "shell/unsavedchanges.hpp"
 #include "threads/Command_Utas.hpp"
 #include "tweets/Command_Kicauan.hpp"
 #include "users/liststatikpengguna.hpp"
@@ -73,7 +74,10 @@ const Command COMMAND_TABLE[] = {
     {"CETAK_UTAS", ArgKind::Number, true, "CETAK_UTAS <id utas>;",
      [](const CommandArgs& a) { CETAK_UTAS(a.number1); }},
     {"SIMPAN", ArgKind::Folder, false, "SIMPAN <folder>;",
-     [](const CommandArgs& a) { SIMPAN(a.text); }},
+     [](const CommandArgs& a) {
+         if (SIMPAN(a.text))
+             rememberSavedState();
+     }},
 };
 
 static_assert(std::size(COMMAND_TABLE) == KEYWORD_COUNT, "one row per command keyword");

@@ -6,6 +6,7 @@
 #include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/sessionload.hpp"
+#include "shell/unsavedchanges.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
@@ -140,8 +141,10 @@ bool loadStartFolder(const Word& folder) {
         putchar('\n');
         return false;
     }
-    if (MUAT(folder))
+    if (MUAT(folder)) {
+        rememberSavedState();
         return true;
+    }
     // The load has said why it refused the folder; the empty line sets the next prompt apart.
     putchar('\n');
     return false;

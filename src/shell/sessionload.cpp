@@ -5,6 +5,7 @@
 
 #include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
+#include "shell/unsavedchanges.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
 
@@ -20,7 +21,10 @@ void loadFolderInSession(const Word& folder) {
         puts("Tidak ada folder yang dimaksud!");
         return;
     }
-    if (!MUAT(folder) || !isLoggedIn)
+    if (!MUAT(folder))
+        return;
+    rememberSavedState();
+    if (!isLoggedIn)
         return;
     // The old records are gone with the old table: the session goes on only for a user the
     // loaded folder knows too, from that user's loaded record.

@@ -218,37 +218,47 @@ bool wantsContinuationPrompt() {
     return promptTailLength == 0 && lastLineOpen;
 }
 
-// A terminal line read without the editor (a secret, or a build without one). The terminal's own
-// line discipline edits it; Ctrl-C has dropped what was typed, so the prompt is shown again.
+// A terminal read without the editor (a secret, or a build without one): the terminal's own line
+// discipline edits each line. A secret's lines are held back until one holds the end mark, so
+// that Ctrl-C drops all that was typed of it; otherwise Ctrl-C drops the line being typed. Either
+// way the prompt is shown again.
 ssize_t readTerminalLine(int fd, char* dst, size_t cap, bool secret) {
     fflush(stdout);
     if (wantsContinuationPrompt()) {
-        // A secret's line end is not echoed: the continuation starts on a line of its own.
-        if (secret)
-            fputs("\n", stdout);
         fputs(CONTINUATION_PROMPT, stdout);
         fflush(stdout);
     }
+    char prompt[sizeof promptTail];
+    size_t promptLength = promptTailLength;
+    memcpy(prompt, promptTail, promptLength);
+    size_t held = 0;
     interrupted = 0;
     for (;;) {
-        ssize_t n = waitForInput(fd) ? read(fd, dst, cap) : -1;
+        ssize_t n = waitForInput(fd) ? read(fd, dst + held, cap - held) : -1;
         if (n < 0 && (errno == EINTR || interrupted)) {
             if (interrupted) {
                 interrupted = 0;
-                char tail[sizeof promptTail];
-                size_t tailLength = promptTailLength;
-                memcpy(tail, promptTail, tailLength);
+                explicit_bzero(dst, held);
+                held = 0;
                 fputs("^C\n", stdout);
-                fwrite(tail, 1, tailLength, stdout);
+                fwrite(prompt, 1, promptLength, stdout);
                 fflush(stdout);
             }
             continue;
         }
-        if (n > 0) {
-            lastLineOpen = !endsAnInput(dst, static_cast<size_t>(n));
-            promptTailLength = 0;
+        if (n <= 0)
+            return held > 0 ? static_cast<ssize_t>(held) : n;
+        held += static_cast<size_t>(n);
+        if (secret && held < cap && memchr(dst, ';', held) == nullptr) {
+            // A secret's line end is not echoed: the continuation starts on a line of its own.
+            fputs("\n", stdout);
+            fputs(CONTINUATION_PROMPT, stdout);
+            fflush(stdout);
+            continue;
         }
-        return n;
+        lastLineOpen = !endsAnInput(dst, held);
+        promptTailLength = 0;
+        return static_cast<ssize_t>(held);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -260,12 +261,15 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    // At the password prompt Ctrl-C drops the typed characters and asks again.
+    // At the password prompt Ctrl-C drops every typed character, those of lines already ended
+    // included, and asks again.
     t.type("MASUK;\r");
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
     t.type("ani;\r");
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    t.type("salah");
+    t.type("sa\r");
+    ASSERT_TRUE(t.waitFor("... "));
+    t.type("lah");
     t.type("\x03");
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
     t.type("ani123;\r");
@@ -305,6 +309,57 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
         }
         EXPECT_TRUE(t.echoIsOn()) << (bySignal ? "after SIGTERM" : "after Ctrl-D");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("MASUK;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.type("eko;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("eko123;\r");
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("KICAU;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    t.type("kicauan baru;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
+    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_TRUE(t.waitFor(question));
+    t.type("TIDAK;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_TRUE(t.waitFor(question));
+    t.type("YA;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
+    char folder[] = "/tmp/ciprik_tty_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    Terminal t;
+    ASSERT_TRUE(t.start());
+    t.loadSample();
+    t.type("DAFTAR;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.type("baru;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("rahasia;\r");
+    ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
+    t.type(std::string("SIMPAN ") + folder + ";\r");
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    t.type("TUTUP_PROGRAM;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_EQ(t.screen().find("belum disimpan"), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
