@@ -311,10 +311,6 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
     ASSERT_TRUE(t.start());
@@ -360,6 +356,16 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     EXPECT_EQ(t.waitForExit(), 0);
     EXPECT_EQ(t.screen().find("belum disimpan"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
+    Terminal t;
+    ASSERT_TRUE(t.start("samples/contoh"));
+    ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(t.screen().find("untuk dimuat: "), std::string::npos);
+    t.type("TUTUP_PROGRAM;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
 }
 
 }  // namespace

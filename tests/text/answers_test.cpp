@@ -120,10 +120,6 @@ TEST(YaTidak, ByWordLeavesTheRestInTheStream) {
     EXPECT_EQ(out, "ulang\n");
 }
 
-}  // namespace
-
-namespace {
-
 // Line ends around a value are dropped, one inside it separates words like a blank.
 TEST(ReadValue, LineEndsAroundAndInsideAValue) {
     struct Case {
