@@ -352,6 +352,25 @@ char* nextCandidate(const char*, int state) {
 char** completeAt(const char* text, int start, int end) {
     rl_attempted_completion_over = 1;
     collectCandidates(start, end);
+#if defined(CIPRIK_WITH_LIBEDIT)
+    // libedit has no key of our own for a second Tab: the form is listed as if it were the
+    // candidates, beside a blank one so that nothing is inserted.
+    const char* form = completion.form != nullptr ? completion.form(rl_line_buffer, end) : nullptr;
+    if (candidateCount == 0 && form != nullptr && start == end) {
+        char** list = static_cast<char**>(calloc(4, sizeof(char*)));
+        if (list == nullptr)
+            return nullptr;
+        list[0] = strdup("");
+        list[1] = strdup(form);
+        list[2] = strdup(" ");
+        if (list[0] == nullptr || list[1] == nullptr || list[2] == nullptr) {
+            for (int i = 0; i < 3; i++) free(list[i]);
+            free(list);
+            return nullptr;
+        }
+        return list;
+    }
+#endif
     if (candidateCount == 0)
         return nullptr;
     return rl_completion_matches(text, nextCandidate);
@@ -460,10 +479,18 @@ ssize_t readEditorLine(char* dst, size_t cap) {
     char prompt[2 * sizeof promptTail + 8];
     if (wantsContinuationPrompt()) {
         snprintf(prompt, sizeof prompt, "%s", CONTINUATION_PROMPT);
+#if defined(CIPRIK_WITH_READLINE)
         rl_already_prompted = 0;
+#endif
     } else {
         editorPrompt(prompt, sizeof prompt);
+#if defined(CIPRIK_WITH_READLINE)
         rl_already_prompted = promptTailLength > 0;
+#else
+        // libedit draws the prompt itself: the one already on the screen makes way for it.
+        if (promptTailLength > 0)
+            writeTerminal("\r\x1b[K", 4);
+#endif
     }
     for (;;) {
         interrupted = 0;
@@ -474,7 +501,11 @@ ssize_t readEditorLine(char* dst, size_t cap) {
                 explicit_bzero(line, strlen(line));
                 free(line);
             }
+#if defined(CIPRIK_WITH_READLINE)
             rl_already_prompted = 0;
+#else
+            writeTerminal("\r\n", 2);
+#endif
             continue;
         }
         if (line == nullptr)

@@ -167,8 +167,8 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     Terminal t;
     ASSERT_TRUE(t.start());
     t.loadSample();
+    // What the screen shows of a completion is up to the library; what runs is not.
     t.type("DAFTAR_P\t");
-    ASSERT_TRUE(t.waitFor("DAFTAR_PERMINTAAN_PERTEMANAN"));
     t.type(";\r");
     // The whole keyword ran: a command that needs a login, not a spelling suggestion.
     ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
@@ -182,7 +182,6 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
     t.type("LIHAT_PROFIL ci\t");
-    ASSERT_TRUE(t.waitFor("citra"));
     t.type(";\r");
     EXPECT_TRUE(t.waitFor("| Nama: citra"));
 }
