@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/globalvar.hpp"
 
 namespace {
@@ -16,7 +20,9 @@ constexpr size_t BLOCK_SIZE = 1 << 17;
 int pita = -1;
 int retval = 0;  // 1 when the last read delivered a character, as a "%c" read counts it
 MKarFileFailure failure = MKarFileFailure::None;
-char block[BLOCK_SIZE];
+// The slack after the block lets a line end be looked for sixteen bytes at a time up to its end.
+constexpr size_t SLACK = 64;
+char block[BLOCK_SIZE + SLACK];
 size_t blockLength = 0;
 size_t nextAt = 0;  // the character after currentCharFile
 // The first carriage return of the block at or after nextAt (blockLength when none): files
@@ -37,6 +43,29 @@ void endOfFile(MKarFileFailure why) {
     retval = 0;
     EOPFile = true;
     closePita();
+}
+
+// The position of the first line feed in from[0, span), or span. Lines are short: the first
+// bytes are looked at sixteen at a time in place, and only a long line goes to memchr.
+size_t lineFeedIn(const char* from, size_t span) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t i = 0;
+    for (; i < span && i < SLACK; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if (hits != 0) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(hits));
+            return at < span ? at : span;
+        }
+    }
+    if (i >= span)
+        return span;
+    const void* found = memchr(from + i, '\n', span - i);
+#else
+    const void* found = memchr(from, '\n', span);
+#endif
+    return found == nullptr ? span : static_cast<size_t>(static_cast<const char*>(found) - from);
 }
 
 void findCarriageReturn() {
@@ -109,9 +138,7 @@ int copyMKarFileLine(char* out, int room) {
             findCarriageReturn();
         if (crAt - nextAt < span)
             span = crAt - nextAt;
-        const void* lf = memchr(from, '\n', span);
-        if (lf != nullptr)
-            span = static_cast<size_t>(static_cast<const char*>(lf) - from);
+        span = lineFeedIn(from, span);
         memcpy(out + n, from, span);
         n += static_cast<int>(span);
         nextAt += span;
