@@ -16,7 +16,7 @@
 #include "drafts/StackDraf.hpp"
 #include "friends/FriendRequest.hpp"
 #include "friends/graf_teman.hpp"
-#include "persistence/atomicsave.hpp"
+#include "persistence/configfiles.hpp"
 #include "persistence/load.hpp"
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
@@ -83,9 +83,7 @@ auto quietly(F body) {
 // The state of the benchmark, `scale` times over (users stay at 20, the table's limit).
 void buildState(int scale) {
     releaseGlobalState();
-    if (!CreateListDinKicauan(&ListKicauanData, 100) ||
-        !CreateListBalasan(&ListBalasanData, ListKicauanData.capacity) ||
-        !CreateListDinUtas(&lDinUtas, 100))
+    if (!buildEmptyLoadedState())
         fail("no memory");
 
     Word stored;
@@ -170,9 +168,9 @@ void buildState(int scale) {
 
 long long folderBytes(const std::string& dir) {
     long long total = 0;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         struct stat st;
-        if (stat(configPath(dir, i).c_str(), &st) == 0)
+        if (stat(configPath(dir, c.file).c_str(), &st) == 0)
             total += st.st_size;
     }
     return total;
@@ -218,8 +216,8 @@ double plainWrite(const std::vector<std::vector<std::string>>& files, const std:
 // The plain read: every character of the five files with getc.
 double plainRead(const std::string& dir, long long* sum) {
     double start = now();
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        FILE* f = fopen(configPath(dir, i).c_str(), "r");
+    for (const ConfigFileEntry& file : CONFIG_FILES) {
+        FILE* f = fopen(configPath(dir, file.file).c_str(), "r");
         if (f == nullptr)
             fail("cannot read a saved file");
         int c;
@@ -251,7 +249,8 @@ Figures measure(int scale, const std::string& root) {
         saves.push_back(now() - start);
 
         std::vector<std::vector<std::string>> files;
-        for (int i = 0; i < CONFIG_FILE_COUNT; i++) files.push_back(readLines(configPath(dir, i)));
+        for (const ConfigFileEntry& c : CONFIG_FILES)
+            files.push_back(readLines(configPath(dir, c.file)));
         plainSaves.push_back(plainWrite(files, root));
 
         start = now();

@@ -8,19 +8,13 @@
 #include "shell/commandloop.hpp"
 #include "shell/state.hpp"
 
-namespace {
-// Inputs (';'-ended) run per fuzz input: enough for a session of a few dozen commands with
-// their answers, and a bound on the time one input takes.
-constexpr int MAX_INPUTS = 120;
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initProcess();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::runScriptOnSample(data, size, MAX_INPUTS);
+    fuzz::runScriptOnSample(data, size);
     releaseGlobalState();
     fuzz::leaveScratch();
     return 0;

@@ -1,9 +1,9 @@
-// The loader under any bytes: one input is split at each line "#####" into the five
-// configuration files of a folder (pengguna, kicauan, balasan, draf, utas; an input of fewer
-// parts leaves the later files missing), optionally followed by the five temporary files and the
-// commit mark of an interrupted save; then MUAT loads the folder over the sample state.
-// A load either succeeds or is refused; a refusal must leave the state exactly as it was, and a
-// state that loaded must save, load and save again to the same bytes.
+// The loader under any bytes: one input is split at each line "#####" into the configuration
+// files of a folder, in the order of the table of files (pengguna, kicauan, balasan, draf, utas;
+// an input of fewer parts leaves the later files missing), optionally followed by their temporary
+// files and the commit mark of an interrupted save; then MUAT loads the folder over the sample
+// state. A load either succeeds or is refused; a refusal must leave the state exactly as it was,
+// and a state that loaded must save, load and save again to the same bytes.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "persistence/atomicsave.hpp"
+#include "persistence/configfiles.hpp"
 #include "shell/state.hpp"
 
 namespace {
@@ -56,18 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> parts = splitParts(data, size);
     if (mkdir("f", 0700) != 0)
         fuzz::fail("cannot make the input folder");
-    for (size_t i = 0; i < parts.size() && i < 5; i++) {
-        if (!fuzz::writeFile(std::string("f/") + fuzz::CONFIG_FILES[i], parts[i]))
-            fuzz::fail("cannot write an input file");
-    }
-    // Further parts are what a save killed halfway leaves: the temporary files and the commit
-    // mark. Present only when not empty.
-    for (size_t i = 5; i < parts.size() && i < 11; i++) {
-        if (parts[i].empty())
+    // The parts in table order: the files, then what a save killed halfway leaves (the temporary
+    // files and the commit mark), present only when not empty.
+    std::vector<std::string> paths;
+    for (const ConfigFileEntry& c : CONFIG_FILES) paths.push_back(configPath("f", c.file));
+    for (const ConfigFileEntry& c : CONFIG_FILES) paths.push_back(configTempPath("f", c.file));
+    paths.push_back(commitMarkPath("f"));
+    for (size_t i = 0; i < parts.size() && i < paths.size(); i++) {
+        if (i >= CONFIG_FILE_COUNT && parts[i].empty())
             continue;
-        std::string name =
-            i < 10 ? std::string(fuzz::CONFIG_FILES[i - 5]) + ".tmp" : "simpan.commit";
-        if (!fuzz::writeFile("f/" + name, parts[i]))
+        if (!fuzz::writeFile(paths[i], parts[i]))
             fuzz::fail("cannot write an input file");
     }
 

@@ -7,19 +7,13 @@
 #include "shell/commandloop.hpp"
 #include "shell/state.hpp"
 
-namespace {
-
-constexpr int MAX_INPUTS = 120;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initProcess();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::runScriptOnSample(data, size, MAX_INPUTS);
+    fuzz::runScriptOnSample(data, size);
 
     // The script may have used these names itself.
     fuzz::removeTree("rt_first");

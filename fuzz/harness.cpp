@@ -10,13 +10,16 @@
 #include <cstring>
 #include <type_traits>
 
+#include "persistence/configfiles.hpp"
 #include "persistence/load.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/commandloop.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
+#include "shell/statedigest.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
+#include "users/liststatikpengguna.hpp"
 
 #ifndef CIPRIK_FUZZ_STATE_DIR
 #error "CIPRIK_FUZZ_STATE_DIR names the committed sample folder"
@@ -131,10 +134,10 @@ void initProcess() {
         fail("cannot make the scratch directory", workDir);
 
     std::string dir = CIPRIK_FUZZ_STATE_DIR;
-    for (const char* name : CONFIG_FILES) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         std::string content;
-        if (!readFile(dir + "/" + name, &content))
-            fail("sample state missing", dir + "/" + name);
+        if (!readFile(configPath(dir, c.file), &content))
+            fail("sample state missing", configPath(dir, c.file));
         sample.push_back(content);
     }
 
@@ -191,29 +194,16 @@ Tree cloneTree(Tree t) {
     return root;
 }
 
-StackDraf cloneStack(StackDraf s) {
-    StackDraf head = nullptr;
-    StackDraf* into = &head;
-    for (; s != nullptr; s = s->next) {
-        NodeDraf* n = static_cast<NodeDraf*>(malloc(sizeof(NodeDraf)));
+// A linked list of nodes with info and next: a draft stack or a thread.
+template <typename Node>
+Node* cloneList(const Node* from) {
+    Node* head = nullptr;
+    Node** into = &head;
+    for (; from != nullptr; from = from->next) {
+        Node* n = static_cast<Node*>(malloc(sizeof(Node)));
         if (n == nullptr)
             fail("out of memory");
-        n->info = s->info;
-        n->next = nullptr;
-        *into = n;
-        into = &n->next;
-    }
-    return head;
-}
-
-ListUtas cloneUtas(ListUtas u) {
-    ListUtas head = nullptr;
-    ListUtas* into = &head;
-    for (; u != nullptr; u = u->next) {
-        NodeKicauanUtas* n = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
-        if (n == nullptr)
-            fail("out of memory");
-        n->info = u->info;
+        n->info = from->info;
         n->next = nullptr;
         *into = n;
         into = &n->next;
@@ -232,31 +222,69 @@ T* cloneBuffer(const T* buffer, int count) {
     return out;
 }
 
-// Copies the heap parts of the given lists (the records themselves are copied by the caller).
-void cloneParts(ListDinKicauan* tweets, ListBalasan* replies, ListStatik* users,
-                ListDinUtas* threads) {
+// The heap parts of one part of the state, copied (the record itself is copied by the caller);
+// the parts without heap parts need nothing.
+void clonePart(ListDinKicauan* tweets) {
     tweets->buffer = cloneBuffer(tweets->buffer, tweets->capacity);
+}
+
+void clonePart(ListBalasan* replies) {
     Tree* r = cloneBuffer(replies->buffer, replies->capacity);
     for (int i = 0; r != nullptr && i < replies->capacity; i++) r[i] = cloneTree(r[i]);
     replies->buffer = r;
+}
+
+void clonePart(ListStatik* users) {
     for (int i = 0; i < users->nEff; i++)
-        users->contents[i].draf = cloneStack(users->contents[i].draf);
+        users->contents[i].draf = cloneList(users->contents[i].draf);
+}
+
+void clonePart(ListDinUtas* threads) {
     ListUtas* u = cloneBuffer(threads->buffer, threads->capacity);
-    for (int i = 0; u != nullptr && i < threads->neff; i++) u[i] = cloneUtas(u[i]);
+    for (int i = 0; u != nullptr && i < threads->neff; i++) u[i] = cloneList(u[i]);
     threads->buffer = u;
+}
+
+template <typename Part>
+void clonePart(Part*) {}
+
+// Copies one part of the captured state into its global. The graph and the queues are large
+// records of which the sample uses a few entries; only those are copied (the digest check after
+// the first load proves the copy whole).
+template <typename Part>
+void copyPart(Part* to, const Part& from) {
+    *to = from;
+}
+
+void copyPart(FriendRequestList* to, const FriendRequestList& from) {
+    to->nQueue = from.nQueue;
+    for (int q = 0; q < FRIEND_REQ_CAP; q++) {
+        const FriendReqQueue& f = from.queues[q];
+        FriendReqQueue& t = to->queues[q];
+        t.idxHead = f.idxHead;
+        t.idxTail = f.idxTail;
+        if (f.idxHead < 0)
+            continue;
+        for (int i = f.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
+            t.buffer[i] = f.buffer[i];
+            if (i == f.idxTail)
+                break;
+        }
+    }
+}
+
+void copyPart(GrafTeman* to, const GrafTeman& from) {
+    to->nPengguna = from.nPengguna;
+    to->nEdge = from.nEdge;
+    for (int i = 0; i < from.nPengguna; i++) to->pengguna[i] = from.pengguna[i];
+    for (int i = 0; i < from.nEdge; i++) to->edges[i] = from.edges[i];
 }
 
 // The graph and the queues hold copies of user records; their draft links follow the users.
 void relinkUserCopies() {
     auto relink = [](Pengguna* p) {
-        p->draf = nullptr;
-        for (int i = 0; i < dataPengguna.nEff; i++) {
-            const Word& n = dataPengguna.contents[i].nama;
-            if (n.length == p->nama.length && memcmp(n.chars, p->nama.chars, n.length) == 0) {
-                p->draf = dataPengguna.contents[i].draf;
-                return;
-            }
-        }
+        const Pengguna* owner = getPengguna(p->nama);
+        p->draf = owner != nullptr ? owner->draf : nullptr;
     };
     for (int i = 0; i < dataTeman.nPengguna && i < 20; i++) relink(&dataTeman.pengguna[i]);
     for (int i = 0; i < dataTeman.nEdge && i < MAX_EDGE; i++) {
@@ -277,46 +305,22 @@ void relinkUserCopies() {
 void capture() {
     captured = new Captured;
     StateSnapshot& c = captured->state;
-    copyStateTo(&c);
-    cloneParts(&c.tweets, &c.replies, &c.users, &c.threads);
+#define CAPTURE(type, member, global) \
+    c.member = global;                \
+    clonePart(&c.member);
+    SAVED_STATE_PARTS(CAPTURE)
+#undef CAPTURE
     captured->digest = stateDigest();
 }
 
 void restore() {
     releaseGlobalState();
     const StateSnapshot& c = captured->state;
-    ListKicauanData = c.tweets;
-    CURRENT_ID_KICAUAN = c.currentIdKicauan;
-    ListBalasanData = c.replies;
-    dataPengguna = c.users;
-    banyakPengguna = c.banyakPengguna;
-    // The graph and the queues are large records of which the sample uses a few entries; only
-    // those are copied (the digest check after the first load proves the copy whole).
-    dataFriendRequest.nQueue = c.requests.nQueue;
-    for (int q = 0; q < FRIEND_REQ_CAP; q++) {
-        const FriendReqQueue& from = c.requests.queues[q];
-        FriendReqQueue& to = dataFriendRequest.queues[q];
-        to.idxHead = from.idxHead;
-        to.idxTail = from.idxTail;
-        if (from.idxHead < 0)
-            continue;
-        for (int i = from.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
-            to.buffer[i] = from.buffer[i];
-            if (i == from.idxTail)
-                break;
-        }
-    }
-    dataTeman.nPengguna = c.graf.nPengguna;
-    dataTeman.nEdge = c.graf.nEdge;
-    for (int i = 0; i < c.graf.nPengguna; i++) dataTeman.pengguna[i] = c.graf.pengguna[i];
-    for (int i = 0; i < c.graf.nEdge; i++) dataTeman.edges[i] = c.graf.edges[i];
-    matrixPertemanan = c.mTeman;
-    matrixPermintaan = c.mPermintaan;
-    JUMLAH_KICAUAN_DENGAN_BALASAN = c.jumlahKicauanDenganBalasan;
-    BanyakPenggunaDenganDraf = c.banyakPenggunaDenganDraf;
-    lDinUtas = c.threads;
-    IDUtas = c.idUtas;
-    cloneParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
+#define RESTORE(type, member, global) \
+    copyPart(&global, c.member);      \
+    clonePart(&global);
+    SAVED_STATE_PARTS(RESTORE)
+#undef RESTORE
     relinkUserCopies();
 }
 
@@ -324,8 +328,8 @@ void restore() {
 
 void loadSample(const char* name) {
     mkdir(name, 0700);
-    for (int i = 0; i < 5; i++) {
-        if (!writeFile(std::string(name) + "/" + CONFIG_FILES[i], sample[i]))
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        if (!writeFile(configPath(name, c.file), sample[c.file]))
             fail("cannot write the sample state");
     }
     static const bool realLoad = getenv("CIPRIK_FUZZ_REAL_LOAD") != nullptr;
@@ -396,204 +400,23 @@ std::string boundInputs(const std::string& script, int maxInputs) {
     return script;
 }
 
-namespace {
-
-struct Digest {
-    std::string out;
-
-    void num(const char* tag, long v) {
-        out += tag;
-        out += '=';
-        out += std::to_string(v);
-        out += ' ';
-    }
-    void word(const char* tag, const Word& w) {
-        out += tag;
-        if (w.length < 0 || w.length > NMax) {
-            out += "=<bad length " + std::to_string(w.length) + "> ";
-            return;
-        }
-        out += '[';
-        out += std::to_string(w.length);
-        out += ':';
-        out.append(w.chars, static_cast<size_t>(w.length));
-        out += "] ";
-    }
-    void when(const DATETIME& d) {
-        num("d", d.day);
-        num("m", d.month);
-        num("y", d.year);
-        num("H", d.time.hour);
-        num("M", d.time.minute);
-        num("S", d.time.second);
-    }
-    void line() { out += '\n'; }
-};
-
-void digestTree(Digest& d, Tree root) {
-    // Preorder with a mark of which links exist gives the shape; chains may be long, so no
-    // recursion.
-    std::vector<Tree> todo;
-    if (root != nullptr)
-        todo.push_back(root);
-    while (!todo.empty()) {
-        Tree t = todo.back();
-        todo.pop_back();
-        d.num("  reply", t->info.id);
-        d.num("parent", t->info.parentId);
-        d.word("author", t->info.author);
-        d.when(t->info.datetime);
-        d.word("text", t->info.text);
-        d.num("L", t->left != nullptr);
-        d.num("R", t->right != nullptr);
-        d.line();
-        if (t->right != nullptr)
-            todo.push_back(t->right);
-        if (t->left != nullptr)
-            todo.push_back(t->left);
-    }
-}
-
-void digestUser(Digest& d, const Pengguna& p) {
-    d.word("nama", p.nama);
-    d.word("sandi", p.kataSandi);
-    d.word("bio", p.bio);
-    d.word("hp", p.noHP);
-    d.word("weton", p.weton);
-    d.num("jenis", p.jenisAkun);
-    d.line();
-    for (int r = 0; r < PROFIL_ROWS; r++)
-        for (int c = 0; c < PROFIL_COLS; c++) d.word("", p.fotoProfil.contents[r][c]);
-    d.line();
-    for (NodeDraf* n = p.draf; n != nullptr; n = n->next) {
-        d.word("  draf", n->info.text);
-        d.when(n->info.datetime);
-        d.line();
-    }
-}
-
-template <typename M>
-void digestMatrix(Digest& d, const char* tag, const M& m, int rowCap, int colCap) {
-    d.num(tag, m.rowEff);
-    d.num("cols", m.colEff);
-    d.line();
-    for (int i = 0; i < m.rowEff && i < rowCap; i++) {
-        for (int j = 0; j < m.colEff && j < colCap; j++) d.num("", m.contents[i][j]);
-        d.line();
-    }
-}
-
-}  // namespace
-
 std::string stateDigest() {
-    Digest d;
-    d.num("tweets.neff", ListKicauanData.neff);
-    d.num("capacity", ListKicauanData.capacity);
-    d.num("CURRENT_ID_KICAUAN", CURRENT_ID_KICAUAN);
-    d.line();
-    if (ListKicauanData.buffer != nullptr) {
-        for (int i = 1; i <= ListKicauanData.neff && i < ListKicauanData.capacity; i++) {
-            const Kicauan& k = ListKicauanData.buffer[i];
-            d.num("tweet", i);
-            d.word("author", k.author);
-            d.when(k.datetime);
-            d.word("text", k.text);
-            d.num("likes", k.likes);
-            d.num("counter", k.replyCounter);
-            d.line();
-        }
-    }
-    d.num("replies.capacity", ListBalasanData.capacity);
-    d.num("JUMLAH_KICAUAN_DENGAN_BALASAN", JUMLAH_KICAUAN_DENGAN_BALASAN);
-    d.line();
-    if (ListBalasanData.buffer != nullptr) {
-        for (int i = 0; i < ListBalasanData.capacity; i++) {
-            if (ListBalasanData.buffer[i] == nullptr)
-                continue;
-            d.num("slot", i);
-            d.line();
-            digestTree(d, ListBalasanData.buffer[i]);
-        }
-    }
-
-    d.num("users.nEff", dataPengguna.nEff);
-    d.num("banyakPengguna", banyakPengguna);
-    d.num("BanyakPenggunaDenganDraf", BanyakPenggunaDenganDraf);
-    d.line();
-    for (int i = 0; i < dataPengguna.nEff && i < MAX_PENGGUNA; i++)
-        digestUser(d, dataPengguna.contents[i]);
-    d.num("isLoggedIn", isLoggedIn);
-    if (isLoggedIn)
-        d.word("current", currentPengguna.nama);
-    d.line();
-
-    digestMatrix(d, "pertemanan", matrixPertemanan, MATRIX_CAP, MATRIX_CAP);
-    digestMatrix(d, "permintaan", matrixPermintaan, REQUEST_ROWS_CAP, REQUEST_COLS);
-
-    d.num("graf.nPengguna", dataTeman.nPengguna);
-    d.num("nEdge", dataTeman.nEdge);
-    d.line();
-    for (int i = 0; i < dataTeman.nPengguna && i < 20; i++) d.word("v", dataTeman.pengguna[i].nama);
-    d.line();
-    for (int i = 0; i < dataTeman.nEdge && i < MAX_EDGE; i++) {
-        d.word("e", dataTeman.edges[i].pengguna1.nama);
-        d.word("", dataTeman.edges[i].pengguna2.nama);
-        d.line();
-    }
-
-    d.num("nQueue", dataFriendRequest.nQueue);
-    d.line();
-    for (int q = 0; q < FRIEND_REQ_CAP; q++) {
-        const FriendReqQueue& fq = dataFriendRequest.queues[q];
-        d.num("queue", q);
-        d.num("head", fq.idxHead);
-        d.num("tail", fq.idxTail);
-        if (fq.idxHead >= 0 && fq.idxHead < FRIEND_REQ_CAP && fq.idxTail >= 0 &&
-            fq.idxTail < FRIEND_REQ_CAP) {
-            for (int i = fq.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
-                d.word("from", fq.buffer[i].pengguna.nama);
-                d.num("prio", fq.buffer[i].prioritas);
-                if (i == fq.idxTail)
-                    break;
-            }
-        }
-        d.line();
-    }
-
-    d.num("threads.neff", lDinUtas.neff);
-    d.num("capacity", lDinUtas.capacity);
-    d.num("IDUtas", IDUtas);
-    d.line();
-    if (lDinUtas.buffer != nullptr) {
-        for (int i = 0; i < lDinUtas.neff && i < lDinUtas.capacity; i++) {
-            d.num("thread", i + 1);
-            d.line();
-            for (NodeKicauanUtas* n = lDinUtas.buffer[i]; n != nullptr; n = n->next) {
-                d.num("  id", n->info.idUtas);
-                d.num("kicau", n->info.idKicau);
-                d.word("author", n->info.author);
-                d.when(n->info.datetime);
-                d.word("text", n->info.text);
-                d.line();
-            }
-        }
-    }
-    return d.out;
+    return describeState();
 }
 
 std::string folderFiles(const std::string& folder, bool* complete) {
     std::string all;
     if (complete != nullptr)
         *complete = true;
-    for (const char* name : CONFIG_FILES) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         std::string content;
-        if (!readFile(folder + "/" + name, &content)) {
+        if (!readFile(configPath(folder, c.file), &content)) {
             content = "<missing>\n";
             if (complete != nullptr)
                 *complete = false;
         }
         all += "--- ";
-        all += name;
+        all += c.name;
         all += "\n";
         all += content;
     }

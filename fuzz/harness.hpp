@@ -12,9 +12,6 @@
 
 namespace fuzz {
 
-constexpr const char* CONFIG_FILES[5] = {"pengguna.config", "kicauan.config", "balasan.config",
-                                         "draf.config", "utas.config"};
-
 // Makes a scratch directory for this process (removed at exit), mutes standard output (set
 // CIPRIK_FUZZ_SHOW_OUTPUT to keep it) and fills the keyword table. Call once.
 void initProcess();
@@ -50,7 +47,8 @@ std::string guardFolders(const uint8_t* data, size_t size);
 // Keeps at most `maxInputs` inputs (';'-ended) of a script: the bound on work per fuzz input.
 std::string boundInputs(const std::string& script, int maxInputs);
 
-// A text form of the whole global state: every list, tree, stack, queue, matrix and counter.
+// A text form of the whole global state: every list, tree, stack, queue, matrix and counter
+// (describeState of the shell).
 std::string stateDigest();
 
 bool writeFile(const std::string& path, const std::string& content);
@@ -61,12 +59,16 @@ void removeTree(const std::string& path);
 // Prints a message on standard error and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const char* what, const std::string& detail = "");
 
-// The five configuration files of a folder as one text, each after a line "--- <name>"; a
+// The configuration files of a folder as one text, each after a line "--- <name>"; a
 // missing file reads "<missing>" and clears *complete when given.
 std::string folderFiles(const std::string& folder, bool* complete = nullptr);
 
+// Inputs (';'-ended) run per fuzz input of a command script: enough for a session of a few dozen
+// commands with their answers, and a bound on the time one input takes.
+constexpr int MAX_SCRIPT_INPUTS = 120;
+
 // Loads the sample state and runs the command loop over a script made of the input (outside
 // folder names rewritten, at most maxInputs ';'-ended inputs).
-void runScriptOnSample(const uint8_t* data, size_t size, int maxInputs);
+void runScriptOnSample(const uint8_t* data, size_t size, int maxInputs = MAX_SCRIPT_INPUTS);
 
 }  // namespace fuzz

@@ -10,16 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persistence/savefile.hpp"
+
 namespace {
-constexpr const char* TEMP_SUFFIX = ".tmp";
 constexpr const char* COMMIT_MARK = "simpan.commit";
 constexpr const char* MARK_HEADER = "ciprik simpan 2\n";
 // The mark of an earlier version of the save: written only once every temporary file was
 // complete, so all of those still there are new.
 constexpr const char* OLD_MARK = "simpan\n";
-constexpr size_t SAVE_BUFFER_SIZE = 1 << 18;
 constexpr size_t DIGEST_BLOCK = 1 << 16;
-constexpr mode_t SAVED_MODE = 0600;
 
 // What a commit mark says of one file.
 struct SetEntry {
@@ -27,14 +26,10 @@ struct SetEntry {
     uint64_t digest;
 };
 
-bool pathPresent(const std::string& path) {
+// Whether anything (a file, a folder, a link, even a dangling one) has that name.
+bool entryExists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-// A file system that cannot sync (EINVAL) keeps its data anyway; only real failures count.
-bool syncFd(int fd) {
-    return fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 // Makes the folder's entries (creations, renames, removals) durable.
@@ -136,7 +131,7 @@ bool parseMark(const char* text, size_t len, SetEntry* set) {
     size_t pos = strlen(MARK_HEADER);
     if (len < pos || memcmp(text, MARK_HEADER, pos) != 0)
         return false;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         const char* nl = static_cast<const char*>(memchr(text + pos, '\n', len - pos));
         if (nl == nullptr)
             return false;
@@ -151,9 +146,9 @@ bool parseMark(const char* text, size_t len, SetEntry* set) {
         uint64_t digest;
         int used = 0;
         if (sscanf(line, "%31s %llu %16" SCNx64 "%n", name, &size, &digest, &used) != 3 ||
-            static_cast<size_t>(used) != n || strcmp(name, CONFIG_FILE_NAMES[i]) != 0)
+            static_cast<size_t>(used) != n || strcmp(name, c.name) != 0)
             return false;
-        set[i] = {size, digest};
+        set[c.file] = {size, digest};
         pos += n + 1;
     }
     return pos == len;
@@ -168,9 +163,9 @@ bool discardSet(const std::string& folder) {
 }
 
 bool finishRenames(const std::string& folder) {
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        std::string temp = configTempPath(folder, i);
-        if (pathPresent(temp) && rename(temp.c_str(), configPath(folder, i).c_str()) != 0)
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        std::string temp = configTempPath(folder, c.file);
+        if (entryExists(temp) && rename(temp.c_str(), configPath(folder, c.file).c_str()) != 0)
             return false;
     }
     if (!syncFolder(folder))
@@ -182,82 +177,33 @@ bool finishRenames(const std::string& folder) {
 
 }  // namespace
 
-std::string configPath(const std::string& folder, int file) {
-    return folder + "/" + CONFIG_FILE_NAMES[file];
-}
-
-std::string configTempPath(const std::string& folder, int file) {
-    return configPath(folder, file) + TEMP_SUFFIX;
+std::string configTempPath(const std::string& folder, ConfigFile file) {
+    return configPath(folder, file) + SAVE_TEMP_SUFFIX;
 }
 
 std::string commitMarkPath(const std::string& folder) {
     return folder + "/" + COMMIT_MARK;
 }
 
-bool openSaveFile(const char* path, SaveFile* out) {
-    out->f = nullptr;
-    out->buffer = nullptr;
-    // A stale temporary file of an earlier save, or whatever stands in its place: unlink
-    // removes a link itself, never what it points to.
-    if (unlink(path) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
-        return false;
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_MODE);
-    if (fd < 0)
-        return false;
-    // The saved file it replaces keeps a stricter mode that its owner gave it.
-    size_t len = strlen(path);
-    size_t suffix = strlen(TEMP_SUFFIX);
-    if (len > suffix && strcmp(path + len - suffix, TEMP_SUFFIX) == 0) {
-        char target[512];
-        if (len - suffix < sizeof target) {
-            memcpy(target, path, len - suffix);
-            target[len - suffix] = '\0';
-            struct stat st;
-            if (lstat(target, &st) == 0 && S_ISREG(st.st_mode) &&
-                (st.st_mode & 0777 & SAVED_MODE) != SAVED_MODE)
-                (void)fchmod(fd, st.st_mode & SAVED_MODE);
-        }
-    }
-    out->f = fdopen(fd, "w");
-    if (out->f == nullptr) {
-        close(fd);
-        unlink(path);
-        return false;
-    }
-    out->buffer = static_cast<char*>(malloc(SAVE_BUFFER_SIZE));
-    if (out->buffer != nullptr)
-        setvbuf(out->f, out->buffer, _IOFBF, SAVE_BUFFER_SIZE);
-    return true;
-}
-
-bool closeSaveFile(SaveFile* s) {
-    bool ok = fflush(s->f) == 0 && ferror(s->f) == 0;
-    ok = ok && syncFd(fileno(s->f));
-    ok = fclose(s->f) == 0 && ok;
-    free(s->buffer);
-    s->f = nullptr;
-    s->buffer = nullptr;
-    return ok;
-}
-
 void removeSaveTemps(const std::string& folder) {
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) unlink(configTempPath(folder, i).c_str());
+    for (const ConfigFileEntry& c : CONFIG_FILES) unlink(configTempPath(folder, c.file).c_str());
 }
 
 bool writeCommitMark(const std::string& folder) {
     char text[512];
     int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         SetEntry e;
-        if (!describeFile(configTempPath(folder, i), &e))
+        if (!describeFile(configTempPath(folder, c.file), &e))
             return false;
         used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
-                         "%s %llu %016" PRIx64 "\n", CONFIG_FILE_NAMES[i], e.size, e.digest);
+                         "%s %llu %016" PRIx64 "\n", c.name, e.size, e.digest);
     }
     std::string mark = commitMarkPath(folder);
     if (unlink(mark.c_str()) != 0 && errno != ENOENT)
         return false;
-    int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_MODE);
+    int fd =
+        open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_FILE_MODE);
     if (fd < 0)
         return false;
     bool ok = write(fd, text, static_cast<size_t>(used)) == used;
@@ -270,7 +216,7 @@ bool writeCommitMark(const std::string& folder) {
 
 bool recoverSaveFolder(const std::string& folder) {
     std::string mark = commitMarkPath(folder);
-    if (!pathPresent(mark)) {
+    if (!entryExists(mark)) {
         removeSaveTemps(folder);
         return true;
     }
@@ -285,12 +231,12 @@ bool recoverSaveFolder(const std::string& folder) {
         return discardSet(folder);
     // Each file of the set is either still waiting as its temporary file or renamed already;
     // only when every one of them is there as the mark describes it does the commit count.
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        std::string temp = configTempPath(folder, i);
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        std::string temp = configTempPath(folder, c.file);
         SetEntry e;
-        bool whole =
-            pathPresent(temp) ? describeFile(temp, &e) : describeFile(configPath(folder, i), &e);
-        if (!whole || !sameEntry(e, set[i]))
+        bool whole = entryExists(temp) ? describeFile(temp, &e)
+                                       : describeFile(configPath(folder, c.file), &e);
+        if (!whole || !sameEntry(e, set[c.file]))
             return discardSet(folder);
     }
     return finishRenames(folder);
@@ -298,9 +244,9 @@ bool recoverSaveFolder(const std::string& folder) {
 
 CommitResult commitSaveFolder(const std::string& folder) {
     // A rename over a folder or other non-file would fail halfway; find that before committing.
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         struct stat st;
-        if (lstat(configPath(folder, i).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (lstat(configPath(folder, c.file).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             removeSaveTemps(folder);
             return CommitResult::NotCommitted;
         }
@@ -314,8 +260,8 @@ CommitResult commitSaveFolder(const std::string& folder) {
         (void)syncFolder(folder);
         return CommitResult::NotCommitted;
     }
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        if (rename(configTempPath(folder, i).c_str(), configPath(folder, i).c_str()) != 0)
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        if (rename(configTempPath(folder, c.file).c_str(), configPath(folder, c.file).c_str()) != 0)
             return CommitResult::Unfinished;
     }
     if (!syncFolder(folder))

@@ -2,87 +2,136 @@
 
 #include <cstdlib>
 
-#include "friends/FriendRequest.hpp"
+#include "drafts/StackDraf.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
+#include "threads/utas.hpp"
 
-void initGlobalState() {
-    ListKicauanData = ListDinKicauan{nullptr, 0, 0};
-    CURRENT_ID_KICAUAN = 0;
-    ListBalasanData = ListBalasan{nullptr, 0};
+namespace {
 
-    banyakPengguna = 0;
-    CreateListStatik(&dataPengguna);
-    isLoggedIn = false;
-    currentPengguna.nama.length = 0;
-    currentPengguna.draf = nullptr;
-
-    for (FriendReqQueue& q : dataFriendRequest.queues) MakeEmptyFriendReq(&q);
-    dataFriendRequest.nQueue = 0;
-    dataTeman.nPengguna = 0;
-    dataTeman.nEdge = 0;
-    createMatrix(0, 0, &matrixPertemanan);
-    createMatrix(0, 3, &matrixPermintaan);
-
-    JUMLAH_KICAUAN_DENGAN_BALASAN = 0;
-    BanyakPenggunaDenganDraf = 0;
-    lDinUtas = ListDinUtas{nullptr, 0, 0};
-    IDUtas = 0;
+// The one place where a part changes owner: the copy takes the heap parts, the source is left
+// empty so that nothing is owned twice.
+template <typename Part>
+void movePart(Part* to, Part* from) {
+    *to = *from;
+    emptyPart(from);
 }
 
-void releaseStateParts(ListDinKicauan* tweets, ListBalasan* replies, ListStatik* users,
-                       ListDinUtas* threads) {
+}  // namespace
+
+void emptyPart(ListDinKicauan* tweets) {
+    *tweets = ListDinKicauan{nullptr, 0, 0};
+}
+
+void emptyPart(ListBalasan* replies) {
+    *replies = ListBalasan{nullptr, 0};
+}
+
+void emptyPart(ListStatik* users) {
+    CreateListStatik(users);
+}
+
+void emptyPart(FriendRequestList* requests) {
+    for (FriendReqQueue& q : requests->queues) MakeEmptyFriendReq(&q);
+    requests->nQueue = 0;
+}
+
+void emptyPart(GrafTeman* graf) {
+    graf->nPengguna = 0;
+    graf->nEdge = 0;
+}
+
+void emptyPart(Matrix* m) {
+    createMatrix(0, 0, m);
+}
+
+void emptyPart(RequestMatrix* m) {
+    createMatrix(0, REQUEST_COLS, m);
+}
+
+void emptyPart(ListDinUtas* threads) {
+    *threads = ListDinUtas{nullptr, 0, 0};
+}
+
+void emptyPart(int* counter) {
+    *counter = 0;
+}
+
+void releasePart(ListDinKicauan* tweets) {
+    free(tweets->buffer);
+    emptyPart(tweets);
+}
+
+void releasePart(ListBalasan* replies) {
     if (replies->buffer != nullptr) {
         for (int i = 0; i < replies->capacity; i++) freeTree(&replies->buffer[i]);
         free(replies->buffer);
     }
-    *replies = ListBalasan{nullptr, 0};
+    emptyPart(replies);
+}
 
-    free(tweets->buffer);
-    *tweets = ListDinKicauan{nullptr, 0, 0};
-
+void releaseDraftStacks(ListStatik* users) {
     for (int i = 0; i < users->nEff; i++) freeStackDraf(&users->contents[i].draf);
+}
 
+void releasePart(ListStatik* users) {
+    releaseDraftStacks(users);
+    emptyPart(users);
+}
+
+void releasePart(ListDinUtas* threads) {
     if (threads->buffer != nullptr) {
         for (int i = 0; i < threads->neff; i++) freeListUtas(&threads->buffer[i]);
         free(threads->buffer);
     }
-    *threads = ListDinUtas{nullptr, 0, 0};
+    emptyPart(threads);
+}
+
+void moveStateOut(StateSnapshot* s) {
+#define MOVE_OUT(type, member, global) movePart(&s->member, &global);
+    SAVED_STATE_PARTS(MOVE_OUT)
+#undef MOVE_OUT
+}
+
+void moveStateIn(StateSnapshot* s) {
+#define MOVE_IN(type, member, global) movePart(&global, &s->member);
+    SAVED_STATE_PARTS(MOVE_IN)
+#undef MOVE_IN
+}
+
+void releaseState(StateSnapshot* s) {
+#define RELEASE(type, member, global) releasePart(&s->member);
+    SAVED_STATE_PARTS(RELEASE)
+#undef RELEASE
+}
+
+void initGlobalState() {
+#define EMPTY(type, member, global) emptyPart(&global);
+    SAVED_STATE_PARTS(EMPTY)
+#undef EMPTY
+    isLoggedIn = false;
+    currentPengguna.nama.length = 0;
+    currentPengguna.draf = nullptr;
+}
+
+void releaseSavedGlobals() {
+#define RELEASE(type, member, global) releasePart(&global);
+    SAVED_STATE_PARTS(RELEASE)
+#undef RELEASE
 }
 
 void releaseGlobalState() {
-    releaseStateParts(&ListKicauanData, &ListBalasanData, &dataPengguna, &lDinUtas);
+    releaseSavedGlobals();
     initGlobalState();
 }
 
-void copyStateTo(StateSnapshot* s) {
-    s->tweets = ListKicauanData;
-    s->currentIdKicauan = CURRENT_ID_KICAUAN;
-    s->replies = ListBalasanData;
-    s->users = dataPengguna;
-    s->banyakPengguna = banyakPengguna;
-    s->requests = dataFriendRequest;
-    s->graf = dataTeman;
-    s->mTeman = matrixPertemanan;
-    s->mPermintaan = matrixPermintaan;
-    s->jumlahKicauanDenganBalasan = JUMLAH_KICAUAN_DENGAN_BALASAN;
-    s->banyakPenggunaDenganDraf = BanyakPenggunaDenganDraf;
-    s->threads = lDinUtas;
-    s->idUtas = IDUtas;
-}
-
-void copyStateFrom(const StateSnapshot& s) {
-    ListKicauanData = s.tweets;
-    CURRENT_ID_KICAUAN = s.currentIdKicauan;
-    ListBalasanData = s.replies;
-    dataPengguna = s.users;
-    banyakPengguna = s.banyakPengguna;
-    dataFriendRequest = s.requests;
-    dataTeman = s.graf;
-    matrixPertemanan = s.mTeman;
-    matrixPermintaan = s.mPermintaan;
-    JUMLAH_KICAUAN_DENGAN_BALASAN = s.jumlahKicauanDenganBalasan;
-    BanyakPenggunaDenganDraf = s.banyakPenggunaDenganDraf;
-    lDinUtas = s.threads;
-    IDUtas = s.idUtas;
+bool buildEmptyLoadedState() {
+    if (CreateListDinKicauan(&ListKicauanData, LOADED_TWEET_SLOTS) &&
+        CreateListBalasan(&ListBalasanData, ListKicauanData.capacity) &&
+        CreateListDinUtas(&lDinUtas, LOADED_THREAD_SLOTS))
+        return true;
+    releasePart(&ListKicauanData);
+    releasePart(&ListBalasanData);
+    releasePart(&lDinUtas);
+    return false;
 }

@@ -1,4 +1,5 @@
-// The life of the whole state: the empty state the program starts with, and the release of
+// The life of the whole state: the one list of the globals that a folder saves, the empty state
+// the program starts with, moving the state out of the globals and back, and the release of
 // every heap part (list buffers, reply trees, draft stacks, threads).
 #pragma once
 
@@ -9,39 +10,84 @@
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
 
-// Every global of the saved state as one record (the logged-in user is not part of it). It is
-// large (the graph and the queues hold whole user records): keep it on the heap.
+// Every global of the saved state, one row each: X(type, member of StateSnapshot, global). The
+// logged-in user is not part of it: a load leaves it to its caller. Everything that walks the
+// whole state (moving it, releasing it, describing it) is written from this list, so a new
+// global of the saved state is one row here and, when it owns heap parts, one releasePart.
+#define SAVED_STATE_PARTS(X)                                          \
+    X(ListDinKicauan, tweets, ListKicauanData)                        \
+    X(int, currentIdKicauan, CURRENT_ID_KICAUAN)                      \
+    X(ListBalasan, replies, ListBalasanData)                          \
+    X(ListStatik, users, dataPengguna)                                \
+    X(int, banyakPengguna, banyakPengguna)                            \
+    X(FriendRequestList, requests, dataFriendRequest)                 \
+    X(GrafTeman, graf, dataTeman)                                     \
+    X(Matrix, mTeman, matrixPertemanan)                               \
+    X(RequestMatrix, mPermintaan, matrixPermintaan)                   \
+    X(int, jumlahKicauanDenganBalasan, JUMLAH_KICAUAN_DENGAN_BALASAN) \
+    X(int, banyakPenggunaDenganDraf, BanyakPenggunaDenganDraf)        \
+    X(ListDinUtas, threads, lDinUtas)                                 \
+    X(int, idUtas, IDUtas)
+
+// The saved state as one record. It is large (the graph and the queues hold whole user
+// records): keep it on the heap.
 struct StateSnapshot {
-    ListDinKicauan tweets;
-    int currentIdKicauan;
-    ListBalasan replies;
-    ListStatik users;
-    int banyakPengguna;
-    FriendRequestList requests;
-    GrafTeman graf;
-    Matrix mTeman;
-    RequestMatrix mPermintaan;
-    int jumlahKicauanDenganBalasan;
-    int banyakPenggunaDenganDraf;
-    ListDinUtas threads;
-    int idUtas;
+#define SAVED_STATE_MEMBER(type, member, global) type member;
+    SAVED_STATE_PARTS(SAVED_STATE_MEMBER)
+#undef SAVED_STATE_MEMBER
 };
 
-// Copies the globals of the saved state into s, sharing their heap parts: whoever keeps s as
-// the owner must set the globals anew (initGlobalState) before they are used again.
-void copyStateTo(StateSnapshot* s);
-// Copies s into the globals, which then share (or take over) its heap parts.
-void copyStateFrom(const StateSnapshot& s);
+// The slots a loaded tweet list (and the reply table beside it) and a loaded thread list start
+// with, whatever the folder holds.
+constexpr int LOADED_TWEET_SLOTS = 100;
+constexpr int LOADED_THREAD_SLOTS = 100;
+
+// Moves the saved state out of the globals into s, which then owns its heap parts; the globals
+// are left empty, as the program starts. The logged-in user stays.
+void moveStateOut(StateSnapshot* s);
+// Moves s back into the globals, which must hold nothing (released or moved out); s is left
+// empty.
+void moveStateIn(StateSnapshot* s);
+// Releases every heap part of s and leaves it empty. Counters of the globals are not touched
+// (a released snapshot is not the live state).
+void releaseState(StateSnapshot* s);
 
 // Sets every global of the saved state to the state the program starts with: no users, no
-// buffers (the tweet, reply and thread tables exist only after a load), counters 0, nobody
-// logged in, every request queue empty. Owns nothing, so call it only on released state.
+// buffers (the tweet, reply and thread tables exist only after a load), counters 0, every request
+// queue empty; and nobody logged in. Owns nothing, so call it only on released state.
 void initGlobalState();
-
-// Releases the heap parts of one state: the tweet buffer, every reply tree and the reply table,
-// every user's draft stack, every thread and the thread table. Counters are not touched.
-void releaseStateParts(ListDinKicauan* tweets, ListBalasan* replies, ListStatik* users,
-                       ListDinUtas* threads);
-
+// Releases the heap parts of the saved state in the globals and leaves it empty; the logged-in
+// user stays (a refused load puts the old state back under the same user).
+void releaseSavedGlobals();
 // Releases the heap parts of the global state, then initGlobalState().
 void releaseGlobalState();
+// Makes the released global state the state of a freshly loaded empty folder: no users, a tweet
+// list and a reply table of LOADED_TWEET_SLOTS slots, a thread list of LOADED_THREAD_SLOTS. False
+// when memory runs out; the lists made by then are released again.
+bool buildEmptyLoadedState();
+
+// One part of the state: releasePart frees its heap parts (buffers, trees, stacks, threads) and
+// leaves it empty; emptyPart makes it empty without freeing anything. A reader that rebuilds a
+// part releases what it held first through these.
+void emptyPart(ListDinKicauan* tweets);
+void emptyPart(ListBalasan* replies);
+void emptyPart(ListStatik* users);
+void emptyPart(FriendRequestList* requests);
+void emptyPart(GrafTeman* graf);
+void emptyPart(Matrix* m);
+void emptyPart(RequestMatrix* m);
+void emptyPart(ListDinUtas* threads);
+void emptyPart(int* counter);
+
+void releasePart(ListDinKicauan* tweets);
+void releasePart(ListBalasan* replies);
+void releasePart(ListStatik* users);
+void releasePart(ListDinUtas* threads);
+// The parts without heap parts of their own are only emptied.
+template <typename Part>
+void releasePart(Part* part) {
+    emptyPart(part);
+}
+
+// Frees every user's draft stack and leaves it empty; the users stay.
+void releaseDraftStacks(ListStatik* users);

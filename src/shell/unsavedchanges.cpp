@@ -8,8 +8,7 @@
 #include <string>
 
 #include "friends/graf_teman.hpp"
-#include "persistence/atomicsave.hpp"
-#include "persistence/load.hpp"
+#include "persistence/configfiles.hpp"
 #include "shell/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/lineeditor.hpp"
@@ -30,7 +29,7 @@ void hashBytes(uint64_t* h, const char* s, size_t n) {
     }
 }
 
-// The digest of the five files a save would write now; false when they cannot be written.
+// The digest of the files a save would write now; false when they cannot be written.
 bool stateDigest(uint64_t* out) {
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
@@ -39,14 +38,11 @@ bool stateDigest(uint64_t* out) {
         std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/ciprik_digest_XXXXXX";
     if (mkdtemp(scratch.data()) == nullptr)
         return false;
-    bool (*const writers[CONFIG_FILE_COUNT])(const char*) = {WritePenggunaConfig,
-                                                             WriteKicauanConfig, WriteBalasanConfig,
-                                                             WriteDrafConfig, WriteUtasConfig};
     uint64_t h = FNV_OFFSET;
     bool ok = true;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        std::string path = configPath(scratch, i);
-        ok = ok && writers[i](path.c_str());
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        std::string path = configPath(scratch, c.file);
+        ok = ok && c.write(path.c_str());
         FILE* f = ok ? fopen(path.c_str(), "rb") : nullptr;
         ok = ok && f != nullptr;
         char buf[4096];

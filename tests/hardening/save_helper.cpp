@@ -121,9 +121,8 @@ std::string text(Rng& r, const char* kind, int n) {
 void buildLargeState(int tweets, unsigned seed) {
     Rng r{seed * 2654435761ULL + 1};
     releaseGlobalState();
-    CreateListDinKicauan(&ListKicauanData, 100);
-    CreateListBalasan(&ListBalasanData, ListKicauanData.capacity);
-    CreateListDinUtas(&lDinUtas, 100);
+    if (!buildEmptyLoadedState())
+        abort();
     // Room for every tweet at once: growing by the list's own steps would copy it each time.
     expandListBalas(&ListBalasanData, tweets);
     expandListKicau(&ListKicauanData, tweets);

@@ -1,32 +1,11 @@
 // Saving: the messages, folders that cannot be made or written, and saves cut short by a kill.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "persist_support.hpp"
 
 namespace {
 
 class SaveTest : public StateTest {};
 
-const std::vector<std::string> kFiveFiles = {"balasan.config", "draf.config", "kicauan.config",
-                                             "pengguna.config", "utas.config"};
-
-// Runs body with standard error captured, as runWithInput does for standard output.
-std::string captureStderr(const std::function<void()>& body) {
-    char path[] = "/tmp/ciprik_stderr_XXXXXX";
-    int fd = mkstemp(path);
-    fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    dup2(fd, STDERR_FILENO);
-    body();
-    fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    close(fd);
-    std::string out = readFile(path);
-    unlink(path);
-    return out;
-}
+const std::vector<std::string> kSavedEntries = savedFolderEntries();
 
 void buildStateA() {
     addTestUser("budi");
@@ -47,15 +26,18 @@ void changeToStateB() {
     addThread(2, {{"lanjut", at(2, 1, 2024, 0, 0, 3)}});
 }
 
+// Saves state A into dir, then changes the state to B; returns the files of A as saved.
+std::string saveStateAThenChangeToB(const std::string& dir) {
+    buildStateA();
+    saveFolder(dir);
+    std::string filesA = configFiles(dir);
+    changeToStateB();
+    return filesA;
+}
+
 // Writes the temporary files of a save of the current state, as a save does before its commit.
 void writeTemps(const std::string& dir) {
-    UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
-                           &matrixPermintaan);
-    EXPECT_TRUE(WritePenggunaConfig(configTempPath(dir, 0).c_str()));
-    EXPECT_TRUE(WriteKicauanConfig(configTempPath(dir, 1).c_str()));
-    EXPECT_TRUE(WriteBalasanConfig(configTempPath(dir, 2).c_str()));
-    EXPECT_TRUE(WriteDrafConfig(configTempPath(dir, 3).c_str()));
-    EXPECT_TRUE(WriteUtasConfig(configTempPath(dir, 4).c_str()));
+    writeStateFiles(dir, configTempPath);
 }
 
 // The five files that the current state saves to.
@@ -75,7 +57,7 @@ TEST_F(SaveTest, ANewFolderIsCreatedFirst) {
                   " sudah berhasil dibuat.\n" + saveAnnouncement(dir) +
                   "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
-    EXPECT_EQ(folderEntries(dir), kFiveFiles);
+    EXPECT_EQ(folderEntries(dir), kSavedEntries);
     EXPECT_EQ(saveFolder(dir, &ok),
               saveAnnouncement(dir) + "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
@@ -108,25 +90,22 @@ TEST_F(SaveTest, AFolderThatCannotBeCreatedStopsTheSaveButNotTheProgram) {
 }
 
 TEST_F(SaveTest, AFileThatCannotBeWrittenLeavesTheOldFilesUntouched) {
-    buildStateA();
     TempDir d;
-    saveFolder(d.path());
-    std::string oldFiles = configFiles(d.path());
-    changeToStateB();
+    std::string oldFiles = saveStateAThenChangeToB(d.path());
 
     // A folder in the way of a temporary file, and a folder in place of a saved file.
     struct Case {
-        std::string blocker;
+        std::string blocked;
         std::vector<std::string> entries;
     } cases[] = {
-        {"kicauan.config.tmp",
-         {"balasan.config", "draf.config", "kicauan.config", "kicauan.config.tmp",
-          "pengguna.config", "utas.config"}},
-        {"utas.config",
-         {"balasan.config", "draf.config", "kicauan.config", "pengguna.config", "utas.config"}},
+        {configTempPath(d.path(), KICAUAN_CONFIG),
+         savedFolderEntries({std::filesystem::path(configTempPath(d.path(), KICAUAN_CONFIG))
+                                 .filename()
+                                 .string()})},
+        {configPath(d.path(), UTAS_CONFIG), savedFolderEntries()},
     };
     for (const Case& c : cases) {
-        std::string blocked = d.file(c.blocker);
+        const std::string& blocked = c.blocked;
         std::string kept = readFile(blocked);
         std::filesystem::remove(blocked);
         std::filesystem::create_directory(blocked);
@@ -148,7 +127,7 @@ TEST_F(SaveTest, AFileThatCannotBeWrittenLeavesTheOldFilesUntouched) {
     saveFolder(d.path(), &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(configFiles(d.path()), filesOfState());
-    EXPECT_EQ(folderEntries(d.path()), kFiveFiles);
+    EXPECT_EQ(folderEntries(d.path()), kSavedEntries);
 }
 
 TEST_F(SaveTest, AnInterruptedCommitIsFinishedByTheNextLoad) {
@@ -160,53 +139,47 @@ TEST_F(SaveTest, AnInterruptedCommitIsFinishedByTheNextLoad) {
     for (int renamed : {0, 2, 5}) {
         TempDir d;
         prepareEmptyLoadedState();
-        buildStateA();
-        saveFolder(d.path());
-        ASSERT_EQ(configFiles(d.path()), filesA);
-        changeToStateB();
+        ASSERT_EQ(saveStateAThenChangeToB(d.path()), filesA);
         writeTemps(d.path());
         ASSERT_TRUE(writeCommitMark(d.path()));
-        for (int i = 0; i < renamed; i++)
-            ASSERT_EQ(rename(configTempPath(d.path(), i).c_str(), configPath(d.path(), i).c_str()),
+        for (int i = 0; i < renamed; i++) {
+            ConfigFile f = CONFIG_FILES[i].file;
+            ASSERT_EQ(rename(configTempPath(d.path(), f).c_str(), configPath(d.path(), f).c_str()),
                       0);
+        }
 
         prepareEmptyLoadedState();
         bool ok = false;
         EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
         EXPECT_TRUE(ok);
-        EXPECT_EQ(folderEntries(d.path()), kFiveFiles) << renamed;
+        EXPECT_EQ(folderEntries(d.path()), kSavedEntries) << renamed;
         EXPECT_EQ(configFiles(d.path()), filesB) << renamed;
         EXPECT_EQ(filesOfState(), filesB) << renamed;
     }
 }
 
 TEST_F(SaveTest, TemporaryFilesWithoutAMarkNeverCount) {
-    buildStateA();
     TempDir d;
-    saveFolder(d.path());
-    std::string filesA = configFiles(d.path());
-    changeToStateB();
+    std::string filesA = saveStateAThenChangeToB(d.path());
     writeTemps(d.path());
-    std::filesystem::remove(configTempPath(d.path(), 4));
+    std::filesystem::remove(configTempPath(d.path(), UTAS_CONFIG));
     bool ok = false;
     loadFolder(d.path(), &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(folderEntries(d.path()), kFiveFiles);
+    EXPECT_EQ(folderEntries(d.path()), kSavedEntries);
     EXPECT_EQ(filesOfState(), filesA);
 }
 
 TEST_F(SaveTest, ASaveFinishesAnInterruptedCommitBeforeItWrites) {
-    buildStateA();
     TempDir d;
-    saveFolder(d.path());
-    changeToStateB();
+    saveStateAThenChangeToB(d.path());
     writeTemps(d.path());
     writeFile(commitMarkPath(d.path()), "");
     addTweet("budi", "versi ketiga", at(3, 1, 2024, 0, 0, 0));
     bool ok = false;
     saveFolder(d.path(), &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(folderEntries(d.path()), kFiveFiles);
+    EXPECT_EQ(folderEntries(d.path()), kSavedEntries);
     EXPECT_EQ(configFiles(d.path()), filesOfState());
 }
 

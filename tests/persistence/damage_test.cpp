@@ -11,26 +11,30 @@ const std::string kPicture = kRow + kRow + kRow + kRow + kRow;
 // drafts and one thread. The line numbers of the table below refer to these files.
 std::vector<std::string> baseFolder() {
     std::string hash = kRahasiaHash;
-    return {
+    std::vector<std::string> files(CONFIG_FILE_COUNT);
+    files[PENGGUNA_CONFIG] =
         "3\n"  // 1
         "budi\n" +
-            hash + "\nHalo\n0812\nPon\nPublik\n" + kPicture +  // 2-12
-            "ani\n" + hash + "\n\n\n\nPrivat\n" + kPicture +   // 13-23
-            "caca\n" + hash + "\n\n\n\nPublik\n" + kPicture +  // 24-34
-            "1 1 0\n1 1 0\n0 0 1\n"                            // 35-37
-            "1\n0 2 1\n",                                      // 38-39
+        hash + "\nHalo\n0812\nPon\nPublik\n" + kPicture +  // 2-12
+        "ani\n" + hash + "\n\n\n\nPrivat\n" + kPicture +   // 13-23
+        "caca\n" + hash + "\n\n\n\nPublik\n" + kPicture +  // 24-34
+        "1 1 0\n1 1 0\n0 0 1\n"                            // 35-37
+        "1\n0 2 1\n";                                      // 38-39
+    files[KICAUAN_CONFIG] =
         "3\n"
         "1\nHalo dunia\n0\nbudi\n05/03/2024 09:07:03\n"  // 2-6
         "2\nkedua\n5\nani\n06/03/2024 10:00:00\n"        // 7-11
-        "3\nketiga\n1\ncaca\n07/03/2024 11:00:00\n",     // 12-16
-        "1\n1\n4\n"                                      // 1-3
-        "-1 1\nsatu\nani\n05/03/2024 10:00:00\n"         // 4-7
-        "-1 3\ntiga\nbudi\n05/03/2024 10:02:00\n"        // 8-11
-        "3 4\nempat\nani\n05/03/2024 10:03:00\n"         // 12-15
-        "1 2\ndua\nbudi\n05/03/2024 10:01:00\n",         // 16-19
-        "1\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n",
-        "1\n1\n2\nlanjut\nbudi\n05/03/2024 09:10:00\nselesai\nbudi\n05/03/2024 09:12:30\n",
-    };
+        "3\nketiga\n1\ncaca\n07/03/2024 11:00:00\n";     // 12-16
+    files[BALASAN_CONFIG] =
+        "1\n1\n4\n"                                // 1-3
+        "-1 1\nsatu\nani\n05/03/2024 10:00:00\n"   // 4-7
+        "-1 3\ntiga\nbudi\n05/03/2024 10:02:00\n"  // 8-11
+        "3 4\nempat\nani\n05/03/2024 10:03:00\n"   // 12-15
+        "1 2\ndua\nbudi\n05/03/2024 10:01:00\n";   // 16-19
+    files[DRAF_CONFIG] = "1\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n";
+    files[UTAS_CONFIG] =
+        "1\n1\n2\nlanjut\nbudi\n05/03/2024 09:10:00\nselesai\nbudi\n05/03/2024 09:12:30\n";
+    return files;
 }
 
 std::vector<std::string> splitLines(const std::string& file) {
@@ -53,7 +57,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 enum Edit { Replace, Remove, Append, Raw };
 
 struct Damage {
-    int file;
+    ConfigFile file;
     Edit edit;
     int line;          // 1-based
     std::string text;  // may hold several lines for Append; the whole file for Raw
@@ -84,79 +88,84 @@ std::string damaged(const std::string& file, const Damage& d) {
 
 const std::string kLong(281, 'a');
 
+// The common damage: one line replaced, and the load refused at that line.
+Damage replaced(ConfigFile file, int line, const std::string& text, const std::string& reason) {
+    return Damage{file, Replace, line, text, line, reason};
+}
+
 const Damage kDamages[] = {
     // pengguna.config
-    {0, Replace, 1, "tiga", 1, "bukan bilangan"},
-    {0, Replace, 1, "-1", 1, "jumlah negatif"},
-    {0, Replace, 1, "21", 1, "lebih dari 20 pengguna"},
-    {0, Replace, 1, "99999999999", 1, "bukan bilangan"},
-    {0, Replace, 13, "budi", 13, "nama pengguna berulang"},
-    {0, Replace, 4, kLong, 4, "teks lebih dari 280 karakter"},
-    {0, Replace, 4, std::string(601, 'b'), 4, "baris terlalu panjang"},
-    {0, Replace, 8, "R * R * R", 8, "baris foto profil tidak sah"},
-    {0, Replace, 35, "1 1", 35, "baris matriks pertemanan tidak sah"},
-    {0, Replace, 35, "1 1 0 ", 35, "baris matriks pertemanan tidak sah"},
-    {0, Replace, 36, "1 x 0", 36, "baris matriks pertemanan tidak sah"},
-    {0, Replace, 38, "7", 38, "jumlah permintaan pertemanan terlalu besar"},
-    {0, Replace, 39, "0 3 1", 39, "id pengguna di luar daftar pengguna"},
-    {0, Replace, 39, "-1 2 1", 39, "id pengguna di luar daftar pengguna"},
-    {0, Replace, 39, "2 2 1", 39, "permintaan pertemanan kepada diri sendiri"},
-    {0, Replace, 39, "0 1 1", 39, "permintaan pertemanan antara dua teman"},
-    {0, Replace, 39, "0 2", 39, "baris permintaan pertemanan tidak sah"},
-    {0, Replace, 38, "2", 40, "berkas berakhir sebelum semua data terbaca"},
-    {0, Replace, 38, "2", 40, "permintaan pertemanan berulang"},
-    {0, Remove, 39, "", 39, "berkas berakhir sebelum semua data terbaca"},
-    {0, Append, 0, "0 2 1", 40, "ada baris setelah data terakhir"},
-    {0, Append, 0, "", 40, "ada baris setelah data terakhir"},
-    {0, Raw, 0, "", 1, "berkas berakhir sebelum semua data terbaca"},
+    replaced(PENGGUNA_CONFIG, 1, "tiga", "bukan bilangan"),
+    replaced(PENGGUNA_CONFIG, 1, "-1", "jumlah negatif"),
+    replaced(PENGGUNA_CONFIG, 1, "21", "lebih dari 20 pengguna"),
+    replaced(PENGGUNA_CONFIG, 1, "99999999999", "bukan bilangan"),
+    replaced(PENGGUNA_CONFIG, 13, "budi", "nama pengguna berulang"),
+    replaced(PENGGUNA_CONFIG, 4, kLong, "teks lebih dari 280 karakter"),
+    replaced(PENGGUNA_CONFIG, 4, std::string(601, 'b'), "baris terlalu panjang"),
+    replaced(PENGGUNA_CONFIG, 8, "R * R * R", "baris foto profil tidak sah"),
+    replaced(PENGGUNA_CONFIG, 35, "1 1", "baris matriks pertemanan tidak sah"),
+    replaced(PENGGUNA_CONFIG, 35, "1 1 0 ", "baris matriks pertemanan tidak sah"),
+    replaced(PENGGUNA_CONFIG, 36, "1 x 0", "baris matriks pertemanan tidak sah"),
+    replaced(PENGGUNA_CONFIG, 38, "7", "jumlah permintaan pertemanan terlalu besar"),
+    replaced(PENGGUNA_CONFIG, 39, "0 3 1", "id pengguna di luar daftar pengguna"),
+    replaced(PENGGUNA_CONFIG, 39, "-1 2 1", "id pengguna di luar daftar pengguna"),
+    replaced(PENGGUNA_CONFIG, 39, "2 2 1", "permintaan pertemanan kepada diri sendiri"),
+    replaced(PENGGUNA_CONFIG, 39, "0 1 1", "permintaan pertemanan antara dua teman"),
+    replaced(PENGGUNA_CONFIG, 39, "0 2", "baris permintaan pertemanan tidak sah"),
+    {PENGGUNA_CONFIG, Replace, 38, "2", 40, "berkas berakhir sebelum semua data terbaca"},
+    {PENGGUNA_CONFIG, Replace, 38, "2", 40, "permintaan pertemanan berulang"},
+    {PENGGUNA_CONFIG, Remove, 39, "", 39, "berkas berakhir sebelum semua data terbaca"},
+    {PENGGUNA_CONFIG, Append, 0, "0 2 1", 40, "ada baris setelah data terakhir"},
+    {PENGGUNA_CONFIG, Append, 0, "", 40, "ada baris setelah data terakhir"},
+    {PENGGUNA_CONFIG, Raw, 0, "", 1, "berkas berakhir sebelum semua data terbaca"},
     // kicauan.config
-    {1, Replace, 1, "3 kicauan", 1, "bukan bilangan"},
-    {1, Replace, 2, "satu", 2, "bukan bilangan"},
-    {1, Replace, 3, kLong, 3, "teks lebih dari 280 karakter"},
-    {1, Replace, 4, "-3", 4, "jumlah negatif"},
-    {1, Replace, 5, "zaki", 5, "pengguna tidak dikenal"},
-    {1, Replace, 5, "Budi", 5, "pengguna tidak dikenal"},
-    {1, Replace, 6, "31/02/2024 09:07:03", 6, "tanggal dan waktu tidak sah"},
-    {1, Replace, 6, "29/02/2023 09:07:03", 6, "tanggal dan waktu tidak sah"},
-    {1, Replace, 6, "5/03/2024 09:07:03", 6, "tanggal dan waktu tidak sah"},
-    {1, Replace, 6, "05/03/2024 24:07:03", 6, "tanggal dan waktu tidak sah"},
-    {1, Replace, 11, "06/03/2024 10:00:60", 11, "tanggal dan waktu tidak sah"},
-    {1, Replace, 1, "4", 17, "berkas berakhir sebelum semua data terbaca"},
-    {1, Replace, 1, "2", 12, "ada baris setelah data terakhir"},
+    replaced(KICAUAN_CONFIG, 1, "3 kicauan", "bukan bilangan"),
+    replaced(KICAUAN_CONFIG, 2, "satu", "bukan bilangan"),
+    replaced(KICAUAN_CONFIG, 3, kLong, "teks lebih dari 280 karakter"),
+    replaced(KICAUAN_CONFIG, 4, "-3", "jumlah negatif"),
+    replaced(KICAUAN_CONFIG, 5, "zaki", "pengguna tidak dikenal"),
+    replaced(KICAUAN_CONFIG, 5, "Budi", "pengguna tidak dikenal"),
+    replaced(KICAUAN_CONFIG, 6, "31/02/2024 09:07:03", "tanggal dan waktu tidak sah"),
+    replaced(KICAUAN_CONFIG, 6, "29/02/2023 09:07:03", "tanggal dan waktu tidak sah"),
+    replaced(KICAUAN_CONFIG, 6, "5/03/2024 09:07:03", "tanggal dan waktu tidak sah"),
+    replaced(KICAUAN_CONFIG, 6, "05/03/2024 24:07:03", "tanggal dan waktu tidak sah"),
+    replaced(KICAUAN_CONFIG, 11, "06/03/2024 10:00:60", "tanggal dan waktu tidak sah"),
+    {KICAUAN_CONFIG, Replace, 1, "4", 17, "berkas berakhir sebelum semua data terbaca"},
+    {KICAUAN_CONFIG, Replace, 1, "2", 12, "ada baris setelah data terakhir"},
     // balasan.config
-    {2, Replace, 2, "4", 2, "kicauan tidak dikenal"},
-    {2, Replace, 2, "0", 2, "kicauan tidak dikenal"},
-    {2, Replace, 3, "0", 3, "blok tanpa balasan"},
-    {2, Replace, 3, "-4", 3, "jumlah negatif"},
-    {2, Replace, 4, "-1 0", 4, "id balasan bukan bilangan positif"},
-    {2, Replace, 8, "-1 1", 8, "id balasan berulang"},
-    {2, Replace, 12, "2 4", 12, "balasan induk tidak ada sebelumnya"},
-    {2, Replace, 4, "1 1", 4, "balasan induk tidak ada sebelumnya"},
-    {2, Replace, 4, "-11", 4, "baris id balasan tidak sah"},
-    {2, Replace, 4, "-1  1", 4, "baris id balasan tidak sah"},
-    {2, Replace, 6, "zaki", 6, "pengguna tidak dikenal"},
-    {2, Replace, 7, "05/03/2024", 7, "tanggal dan waktu tidak sah"},
-    {2, Replace, 1, "2", 20, "berkas berakhir sebelum semua data terbaca"},
-    {2, Replace, 1, "0", 2, "ada baris setelah data terakhir"},
-    {2, Replace, 1, "2", 20, "blok balasan kedua untuk kicauan yang sama"},
+    replaced(BALASAN_CONFIG, 2, "4", "kicauan tidak dikenal"),
+    replaced(BALASAN_CONFIG, 2, "0", "kicauan tidak dikenal"),
+    replaced(BALASAN_CONFIG, 3, "0", "blok tanpa balasan"),
+    replaced(BALASAN_CONFIG, 3, "-4", "jumlah negatif"),
+    replaced(BALASAN_CONFIG, 4, "-1 0", "id balasan bukan bilangan positif"),
+    replaced(BALASAN_CONFIG, 8, "-1 1", "id balasan berulang"),
+    replaced(BALASAN_CONFIG, 12, "2 4", "balasan induk tidak ada sebelumnya"),
+    replaced(BALASAN_CONFIG, 4, "1 1", "balasan induk tidak ada sebelumnya"),
+    replaced(BALASAN_CONFIG, 4, "-11", "baris id balasan tidak sah"),
+    replaced(BALASAN_CONFIG, 4, "-1  1", "baris id balasan tidak sah"),
+    replaced(BALASAN_CONFIG, 6, "zaki", "pengguna tidak dikenal"),
+    replaced(BALASAN_CONFIG, 7, "05/03/2024", "tanggal dan waktu tidak sah"),
+    {BALASAN_CONFIG, Replace, 1, "2", 20, "berkas berakhir sebelum semua data terbaca"},
+    {BALASAN_CONFIG, Replace, 1, "0", 2, "ada baris setelah data terakhir"},
+    {BALASAN_CONFIG, Replace, 1, "2", 20, "blok balasan kedua untuk kicauan yang sama"},
     // draf.config
-    {3, Replace, 2, "budi2", 2, "kepala blok draf tanpa spasi"},
-    {3, Replace, 2, "zaki 2", 2, "pengguna tidak dikenal"},
-    {3, Replace, 2, "budi 0", 2, "blok tanpa draf"},
-    {3, Replace, 2, "budi dua", 2, "bukan bilangan"},
-    {3, Replace, 2, "budi ", 2, "bukan bilangan"},
-    {3, Replace, 2, "budi -2", 2, "jumlah negatif"},
-    {3, Replace, 4, "06/03/2024 10:00", 4, "tanggal dan waktu tidak sah"},
-    {3, Replace, 1, "2", 7, "berkas berakhir sebelum semua data terbaca"},
-    {3, Replace, 1, "2", 7, "blok draf kedua untuk pengguna yang sama"},
+    replaced(DRAF_CONFIG, 2, "budi2", "kepala blok draf tanpa spasi"),
+    replaced(DRAF_CONFIG, 2, "zaki 2", "pengguna tidak dikenal"),
+    replaced(DRAF_CONFIG, 2, "budi 0", "blok tanpa draf"),
+    replaced(DRAF_CONFIG, 2, "budi dua", "bukan bilangan"),
+    replaced(DRAF_CONFIG, 2, "budi ", "bukan bilangan"),
+    replaced(DRAF_CONFIG, 2, "budi -2", "jumlah negatif"),
+    replaced(DRAF_CONFIG, 4, "06/03/2024 10:00", "tanggal dan waktu tidak sah"),
+    {DRAF_CONFIG, Replace, 1, "2", 7, "berkas berakhir sebelum semua data terbaca"},
+    {DRAF_CONFIG, Replace, 1, "2", 7, "blok draf kedua untuk pengguna yang sama"},
     // utas.config
-    {4, Replace, 2, "4", 2, "kicauan tidak dikenal"},
-    {4, Replace, 3, "-1", 3, "jumlah negatif"},
-    {4, Replace, 5, "zaki", 5, "pengguna tidak dikenal"},
-    {4, Replace, 6, "32/03/2024 09:10:00", 6, "tanggal dan waktu tidak sah"},
-    {4, Replace, 1, "2", 10, "utas kedua untuk kicauan yang sama"},
-    {4, Replace, 1, "0", 2, "ada baris setelah data terakhir"},
-    {4, Replace, 3, "3", 10, "berkas berakhir sebelum semua data terbaca"},
+    replaced(UTAS_CONFIG, 2, "4", "kicauan tidak dikenal"),
+    replaced(UTAS_CONFIG, 3, "-1", "jumlah negatif"),
+    replaced(UTAS_CONFIG, 5, "zaki", "pengguna tidak dikenal"),
+    replaced(UTAS_CONFIG, 6, "32/03/2024 09:10:00", "tanggal dan waktu tidak sah"),
+    {UTAS_CONFIG, Replace, 1, "2", 10, "utas kedua untuk kicauan yang sama"},
+    {UTAS_CONFIG, Replace, 1, "0", 2, "ada baris setelah data terakhir"},
+    {UTAS_CONFIG, Replace, 3, "3", 10, "berkas berakhir sebelum semua data terbaca"},
 };
 
 // Cases that need a block added as well as the count changed.
@@ -184,7 +193,7 @@ class DamageTest : public StateTest {
     void SetUp() override {
         StateTest::SetUp();
         std::vector<std::string> files = baseFolder();
-        for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(good.path(), i), files[i]);
+        writeFolder(good.path(), files);
         bool ok;
         loadFolder(good.path(), &ok);
         ASSERT_TRUE(ok);
@@ -215,7 +224,7 @@ TEST_F(DamageTest, EachDamageIsRefusedAndTheStateStaysAsItWas) {
         std::string extra = extraBlock(d);
         if (!extra.empty())
             files[d.file] = damaged(files[d.file], Damage{d.file, Append, 0, extra, 0, ""});
-        for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(bad.path(), i), files[i]);
+        writeFolder(bad.path(), files);
 
         bool ok = true;
         std::string out = loadFolder(bad.path(), &ok);
@@ -236,11 +245,12 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
     std::string before = stateFingerprint();
     TempDir partial;
     std::vector<std::string> files = baseFolder();
-    for (int i : {0, 1, 3}) writeFile(configPath(partial.path(), i), files[i]);
+    for (ConfigFile f : {PENGGUNA_CONFIG, KICAUAN_CONFIG, DRAF_CONFIG})
+        writeFile(configPath(partial.path(), f), files[f]);
     bool ok = true;
-    EXPECT_EQ(loadFolder(partial.path(), &ok), loadAnnouncement(partial.path()) +
-                                                   "Pemuatan dibatalkan: berkas " +
-                                                   configPath(partial.path(), 2) + " tidak ada.\n");
+    EXPECT_EQ(loadFolder(partial.path(), &ok),
+              loadAnnouncement(partial.path()) + "Pemuatan dibatalkan: berkas " +
+                  configPath(partial.path(), BALASAN_CONFIG) + " tidak ada.\n");
     EXPECT_FALSE(ok);
 
     std::string missing = partial.file("tidak-ada");
@@ -250,11 +260,11 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
 
     // A configuration file that is a folder cannot be read.
     TempDir odd;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(odd.path(), i), files[i]);
-    std::filesystem::remove(configPath(odd.path(), 4));
-    std::filesystem::create_directory(configPath(odd.path(), 4));
-    EXPECT_EQ(loadFolder(odd.path(), &ok), loadAnnouncement(odd.path()) +
-                                               "Pemuatan dibatalkan: " + configPath(odd.path(), 4) +
+    writeFolder(odd.path(), files);
+    std::filesystem::remove(configPath(odd.path(), UTAS_CONFIG));
+    std::filesystem::create_directory(configPath(odd.path(), UTAS_CONFIG));
+    EXPECT_EQ(loadFolder(odd.path(), &ok), loadAnnouncement(odd.path()) + "Pemuatan dibatalkan: " +
+                                               configPath(odd.path(), UTAS_CONFIG) +
                                                " baris 1: berkas tidak dapat dibaca.\n");
     EXPECT_FALSE(ok);
     EXPECT_EQ(stateFingerprint(), before);
@@ -279,22 +289,23 @@ TEST_F(DamageTest, FolderNamesThatNoPathCouldHoldAreRefused) {
 
 TEST_F(DamageTest, EdgesOfTheFormatThatStillLoad) {
     struct Case {
-        int file, line;
+        ConfigFile file;
+        int line;
         std::string text;
     } cases[] = {
-        {1, 6, "29/02/2024 00:00:00"},  // a leap day
-        {1, 6, "31/12/2031 23:59:59"},  // past the window of IsDATETIMEValid
-        {1, 2, "-7"},                   // the id line's value is not used
-        {1, 4, "007"},
-        {0, 18, "publik"},              // not the word Publik: a private account
-        {0, 37, "0 0 5"},               // non-zero means friends
-        {0, 4, escapedLineFeeds(280)},  // 560 characters, 280 once decoded
+        {KICAUAN_CONFIG, 6, "29/02/2024 00:00:00"},  // a leap day
+        {KICAUAN_CONFIG, 6, "31/12/2031 23:59:59"},  // past the window of IsDATETIMEValid
+        {KICAUAN_CONFIG, 2, "-7"},                   // the id line's value is not used
+        {KICAUAN_CONFIG, 4, "007"},
+        {PENGGUNA_CONFIG, 18, "publik"},              // not the word Publik: a private account
+        {PENGGUNA_CONFIG, 37, "0 0 5"},               // non-zero means friends
+        {PENGGUNA_CONFIG, 4, escapedLineFeeds(280)},  // 560 characters, 280 once decoded
     };
     for (const Case& c : cases) {
         TempDir d;
         std::vector<std::string> files = baseFolder();
         files[c.file] = damaged(files[c.file], Damage{c.file, Replace, c.line, c.text, 0, ""});
-        for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(d.path(), i), files[i]);
+        writeFolder(d.path(), files);
         bool ok = false;
         std::string out = loadFolder(d.path(), &ok);
         EXPECT_TRUE(ok) << out;
@@ -305,11 +316,11 @@ TEST_F(DamageTest, EdgesOfTheFormatThatStillLoad) {
 TEST_F(DamageTest, FilesWithoutAFinalLineEndOrWithCrLfStillLoad) {
     TempDir d;
     std::vector<std::string> files = baseFolder();
-    files[1].pop_back();
+    files[KICAUAN_CONFIG].pop_back();
     std::string crlf;
-    for (char c : files[4]) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    files[4] = crlf;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(d.path(), i), files[i]);
+    for (char c : files[UTAS_CONFIG]) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    files[UTAS_CONFIG] = crlf;
+    writeFolder(d.path(), files);
     bool ok = false;
     std::string out = loadFolder(d.path(), &ok);
     EXPECT_TRUE(ok) << out;

@@ -75,8 +75,7 @@ class FolderSafetyTest : public StateTest {
     }
 };
 
-const std::vector<std::string> kFive = {"balasan.config", "draf.config", "kicauan.config",
-                                        "pengguna.config", "utas.config"};
+const std::vector<std::string> kFive = savedFolderEntries();
 
 mode_t modeOf(const std::string& path) {
     struct stat st;
@@ -108,19 +107,20 @@ TEST_F(FolderSafetyTest, SavedFilesAndTheFolderAreTheOwnersOnly) {
     std::string dir = base.file("data");
     saveFolder(dir);
     EXPECT_EQ(modeOf(dir), 0700u);
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) EXPECT_EQ(modeOf(configPath(dir, i)), 0600u) << i;
+    for (const ConfigFileEntry& c : CONFIG_FILES)
+        EXPECT_EQ(modeOf(configPath(dir, c.file)), 0600u) << c.name;
     EXPECT_EQ(modeOf(base.file("data/.ciprik.lock")), 0600u);
 
     // Files that were world-readable become the owner's; a stricter mode of the owner stays.
-    ASSERT_EQ(chmod(configPath(dir, 1).c_str(), 0644), 0);
-    ASSERT_EQ(chmod(configPath(dir, 0).c_str(), 0400), 0);
+    ASSERT_EQ(chmod(configPath(dir, KICAUAN_CONFIG).c_str(), 0644), 0);
+    ASSERT_EQ(chmod(configPath(dir, PENGGUNA_CONFIG).c_str(), 0400), 0);
     bool ok = false;
     saveFolder(dir, &ok);
     umask(old);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(modeOf(configPath(dir, 1)), 0600u);
-    EXPECT_EQ(modeOf(configPath(dir, 0)), 0400u);
-    EXPECT_EQ(modeOf(configPath(dir, 2)), 0600u);
+    EXPECT_EQ(modeOf(configPath(dir, KICAUAN_CONFIG)), 0600u);
+    EXPECT_EQ(modeOf(configPath(dir, PENGGUNA_CONFIG)), 0400u);
+    EXPECT_EQ(modeOf(configPath(dir, BALASAN_CONFIG)), 0600u);
 }
 
 TEST_F(FolderSafetyTest, ALinkInPlaceOfATemporaryFileIsNeverFollowed) {
@@ -134,7 +134,7 @@ TEST_F(FolderSafetyTest, ALinkInPlaceOfATemporaryFileIsNeverFollowed) {
     smallState("baru");
 
     // A stale link left before the save is removed, not written through.
-    ASSERT_EQ(symlink(victim.c_str(), configTempPath(d.path(), 1).c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), configTempPath(d.path(), KICAUAN_CONFIG).c_str()), 0);
     bool ok = false;
     EXPECT_EQ(saveFolder(d.path(), &ok),
               saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
@@ -145,7 +145,7 @@ TEST_F(FolderSafetyTest, ALinkInPlaceOfATemporaryFileIsNeverFollowed) {
 
     // A link planted between the removal and the creation makes the save fail, untouched.
     smallState("ketiga");
-    plantAt = configTempPath(d.path(), 2);
+    plantAt = configTempPath(d.path(), BALASAN_CONFIG);
     plantTarget = victim;
     plantTimes = 2;
     EXPECT_EQ(saveFolder(d.path(), &ok), refused(d.path()));
@@ -164,15 +164,9 @@ TEST_F(FolderSafetyTest, ATemporaryFileSwappedForALinkIsNotCommitted) {
     smallState("baru");
     std::string victim = outside.file("korban");
     writeFile(victim, "rahasia orang lain\n");
-    UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
-                           &matrixPermintaan);
-    ASSERT_TRUE(WritePenggunaConfig(configTempPath(d.path(), 0).c_str()));
-    ASSERT_TRUE(WriteKicauanConfig(configTempPath(d.path(), 1).c_str()));
-    ASSERT_TRUE(WriteBalasanConfig(configTempPath(d.path(), 2).c_str()));
-    ASSERT_TRUE(WriteDrafConfig(configTempPath(d.path(), 3).c_str()));
-    ASSERT_TRUE(WriteUtasConfig(configTempPath(d.path(), 4).c_str()));
-    std::filesystem::remove(configTempPath(d.path(), 3));
-    ASSERT_EQ(symlink(victim.c_str(), configTempPath(d.path(), 3).c_str()), 0);
+    writeStateFiles(d.path(), configTempPath);
+    std::filesystem::remove(configTempPath(d.path(), DRAF_CONFIG));
+    ASSERT_EQ(symlink(victim.c_str(), configTempPath(d.path(), DRAF_CONFIG).c_str()), 0);
     EXPECT_EQ(commitSaveFolder(d.path()), CommitResult::NotCommitted);
     EXPECT_EQ(configFiles(d.path()), oldFiles);
     EXPECT_EQ(folderEntries(d.path()), kFive);
@@ -181,13 +175,7 @@ TEST_F(FolderSafetyTest, ATemporaryFileSwappedForALinkIsNotCommitted) {
 
 // Temporary files of state B with their mark, as a save leaves them when killed after the mark.
 void leaveCommittedSet(const std::string& dir) {
-    UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
-                           &matrixPermintaan);
-    ASSERT_TRUE(WritePenggunaConfig(configTempPath(dir, 0).c_str()));
-    ASSERT_TRUE(WriteKicauanConfig(configTempPath(dir, 1).c_str()));
-    ASSERT_TRUE(WriteBalasanConfig(configTempPath(dir, 2).c_str()));
-    ASSERT_TRUE(WriteDrafConfig(configTempPath(dir, 3).c_str()));
-    ASSERT_TRUE(WriteUtasConfig(configTempPath(dir, 4).c_str()));
+    writeStateFiles(dir, configTempPath);
     ASSERT_TRUE(writeCommitMark(dir));
 }
 
@@ -207,14 +195,18 @@ TEST_F(FolderSafetyTest, RecoveryCompletesOnlyTheWholeSetItsMarkNames) {
         {"nothing spoiled", [](const std::string&) {}, true},
         {"two renames done",
          [](const std::string& dir) {
-             for (int i = 0; i < 2; i++)
-                 rename(configTempPath(dir, i).c_str(), configPath(dir, i).c_str());
+             for (ConfigFile f : {PENGGUNA_CONFIG, KICAUAN_CONFIG})
+                 rename(configTempPath(dir, f).c_str(), configPath(dir, f).c_str());
          },
          true},
         {"a temporary file of another save",
-         [](const std::string& dir) { writeFile(configTempPath(dir, 1), "1\n"); }, false},
+         [](const std::string& dir) { writeFile(configTempPath(dir, KICAUAN_CONFIG), "1\n"); },
+         false},
         {"a temporary file missing, its old file still there",
-         [](const std::string& dir) { std::filesystem::remove(configTempPath(dir, 1)); }, false},
+         [](const std::string& dir) {
+             std::filesystem::remove(configTempPath(dir, KICAUAN_CONFIG));
+         },
+         false},
         {"a mark cut short",
          [](const std::string& dir) {
              std::string m = readFile(commitMarkPath(dir));

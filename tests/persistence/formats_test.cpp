@@ -14,26 +14,25 @@ std::string defaultPicture(int rows = 5) {
     return s;
 }
 
-// Writes a folder from the five file contents, in file order.
-void writeFolder(const std::string& dir, const std::vector<std::string>& files) {
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(dir, i), files[i]);
+// A folder of the given user file; every other file holds nothing.
+void writeUserFolder(const std::string& dir, const std::string& users) {
+    std::vector<std::string> files = emptyFolderFiles();
+    files[PENGGUNA_CONFIG] = users;
+    writeFolder(dir, files);
 }
 
 TEST_F(FormatTest, UserFileHoldsProfilesPicturesMatrixAndRequests) {
     addTestUser("budi");
     addTestUser("ani", 1);
     addTestUser("caca");
-    Pengguna* budi = getPengguna(W("budi"));
-    budi->bio = W("Suka kopi");
-    budi->noHP = W("0812");
-    budi->weton = W("Pon");
+    setProfile("budi", "Suka kopi", "0812", "Pon");
     setPictureRow("budi", 0, "G#B&R*G+B=");
     makeFriends("budi", "ani");
     addRequest("caca", "budi", 1);
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
     TempDir d;
-    std::string path = d.file("pengguna.config");
+    std::string path = configPath(d.path(), PENGGUNA_CONFIG);
     ASSERT_TRUE(WritePenggunaConfig(path.c_str()));
     EXPECT_EQ(readFile(path), "3\nbudi\n" + kHash + "\nSuka kopi\n0812\nPon\nPublik\n" +
                                   "G # B & R * G + B =\n" + defaultPicture(4) + "ani\n" + kHash +
@@ -44,7 +43,7 @@ TEST_F(FormatTest, UserFileHoldsProfilesPicturesMatrixAndRequests) {
 
 TEST_F(FormatTest, EmptyTableAndTwoDigitIds) {
     TempDir d;
-    std::string path = d.file("pengguna.config");
+    std::string path = configPath(d.path(), PENGGUNA_CONFIG);
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
     ASSERT_TRUE(WritePenggunaConfig(path.c_str()));
@@ -61,12 +60,11 @@ TEST_F(FormatTest, EmptyTableAndTwoDigitIds) {
 
 TEST_F(FormatTest, UserFileReadsBack) {
     TempDir d;
-    writeFolder(d.path(),
-                {"3\nbudi\n" + kHash + "\nSuka kopi\n0812\nPon\nPublik\n" +
-                     "G # B & R * G + B =\n" + defaultPicture(4) + "ani\n" + kHash +
-                     "\n\n\n\npublik\n" + defaultPicture() + "caca\n" + kHash +
-                     "\n\n\n\nPublik \n" + defaultPicture() + "1 1 0\n1 1 0\n0 0 1\n1\n0 2 1\n",
-                 "0\n", "0\n", "0\n", "0\n"});
+    writeUserFolder(d.path(), "3\nbudi\n" + kHash + "\nSuka kopi\n0812\nPon\nPublik\n" +
+                                  "G # B & R * G + B =\n" + defaultPicture(4) + "ani\n" + kHash +
+                                  "\n\n\n\npublik\n" + defaultPicture() + "caca\n" + kHash +
+                                  "\n\n\n\nPublik \n" + defaultPicture() +
+                                  "1 1 0\n1 1 0\n0 0 1\n1\n0 2 1\n");
     bool ok;
     EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
     ASSERT_TRUE(ok);
@@ -99,8 +97,7 @@ TEST_F(FormatTest, UserFileReadsBack) {
 
 TEST_F(FormatTest, ClearTextPasswordIsHashedOnLoad) {
     TempDir d;
-    writeFolder(d.path(), {"1\nlama\nrahasia\n\n\n\nPublik\n" + defaultPicture() + "1\n0\n", "0\n",
-                           "0\n", "0\n", "0\n"});
+    writeUserFolder(d.path(), "1\nlama\nrahasia\n\n\n\nPublik\n" + defaultPicture() + "1\n0\n");
     bool ok;
     loadFolder(d.path(), &ok);
     ASSERT_TRUE(ok);
@@ -117,7 +114,7 @@ TEST_F(FormatTest, TweetFileAndPositionalIds) {
     addTweet("budi", "Halo dunia", at(5, 3, 2024, 9, 7, 3));
     addTweet("ani", "kedua", at(6, 3, 2024, 10, 0, 0), 5);
     TempDir d;
-    std::string path = d.file("kicauan.config");
+    std::string path = configPath(d.path(), KICAUAN_CONFIG);
     ASSERT_TRUE(WriteKicauanConfig(path.c_str()));
     EXPECT_EQ(
         readFile(path),
@@ -125,11 +122,12 @@ TEST_F(FormatTest, TweetFileAndPositionalIds) {
 
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
-    ASSERT_TRUE(WritePenggunaConfig(configPath(d.path(), 0).c_str()));
+    ASSERT_TRUE(WritePenggunaConfig(configPath(d.path(), PENGGUNA_CONFIG).c_str()));
     writeFile(path,
               "3\n7\nsatu\n1\nbudi\n01/01/2024 00:00:00\n8\ndua\n2\nani\n02/01/2024 00:00:00\n"
               "9\ntiga\n3\nbudi\n03/01/2024 00:00:00\n");
-    for (int i = 2; i < CONFIG_FILE_COUNT; i++) writeFile(configPath(d.path(), i), "0\n");
+    for (ConfigFile f : {BALASAN_CONFIG, DRAF_CONFIG, UTAS_CONFIG})
+        writeFile(configPath(d.path(), f), "0\n");
     bool ok;
     loadFolder(d.path(), &ok);
     ASSERT_TRUE(ok);
@@ -171,7 +169,7 @@ TEST_F(FormatTest, ReplyFileWalksSiblingsBeforeChildren) {
     addReply(1, -1, "budi", "tiga", at(5, 3, 2024, 10, 2, 0));
     addReply(1, 3, "ani", "empat", at(5, 3, 2024, 10, 3, 0));
     TempDir d;
-    std::string path = d.file("balasan.config");
+    std::string path = configPath(d.path(), BALASAN_CONFIG);
     ASSERT_TRUE(WriteBalasanConfig(path.c_str()));
     const std::string golden =
         "1\n1\n4\n"
@@ -213,7 +211,7 @@ TEST_F(FormatTest, ReplyCounterComesBackAsTheLargestStoredId) {
     TempDir d;
     saveFolder(d.path());
     EXPECT_EQ(
-        readFile(d.file("balasan.config")),
+        readFile(configPath(d.path(), BALASAN_CONFIG)),
         "1\n1\n2\n-1 2\nr2\nbudi\n05/03/2024 09:02:00\n-1 5\nr5\nbudi\n05/03/2024 09:05:00\n");
     bool ok;
     loadFolder(d.path(), &ok);
@@ -233,7 +231,7 @@ TEST_F(FormatTest, DraftFileFromTheTopOfEachStack) {
     for (int i = 1; i <= 12; i++)
         addDraft("budi santoso", "d" + std::to_string(i), at(i, 1, 2024, 0, 0, 0));
     TempDir d;
-    std::string path = d.file("draf.config");
+    std::string path = configPath(d.path(), DRAF_CONFIG);
     ASSERT_TRUE(WriteDrafConfig(path.c_str()));
     std::string expected =
         "2\nbudi 2\nkedua\n06/03/2024 10:00:00\npertama\n05/03/2024 08:30:00\n"
@@ -269,7 +267,7 @@ TEST_F(FormatTest, ThreadFileStoresContinuationsOnly) {
     for (int i = 1; i <= 4; i++)
         addTweet("budi", "kicau " + std::to_string(i), at(5, 3, 2024, 9, 0, i));
     TempDir d;
-    std::string path = d.file("utas.config");
+    std::string path = configPath(d.path(), UTAS_CONFIG);
     ASSERT_TRUE(WriteUtasConfig(path.c_str()));
     EXPECT_EQ(readFile(path), "0\n");
     addThread(4, {{"lanjut", at(5, 3, 2024, 9, 10, 0)}, {"selesai", at(5, 3, 2024, 9, 12, 30)}});

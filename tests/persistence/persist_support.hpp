@@ -19,11 +19,18 @@
 #include "friends/FriendRequest.hpp"
 #include "friends/graf_teman.hpp"
 #include "persistence/atomicsave.hpp"
+#include "persistence/configfiles.hpp"
+#include "persistence/draftsfile.hpp"
 #include "persistence/folderlock.hpp"
 #include "persistence/load.hpp"
+#include "persistence/repliesfile.hpp"
+#include "persistence/threadsfile.hpp"
+#include "persistence/tweetsfile.hpp"
+#include "persistence/usersfile.hpp"
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
+#include "shell/statedigest.hpp"
 #include "support/test_support.hpp"
 #include "threads/listdinutas.hpp"
 #include "threads/utas.hpp"
@@ -98,16 +105,47 @@ inline std::vector<std::string> folderEntries(const std::string& dir) {
     return names;
 }
 
-// The five configuration files of a folder, one after the other with their names.
+// The configuration files of a folder, one after the other with their names.
 inline std::string configFiles(const std::string& dir) {
     std::string out;
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         out += "== ";
-        out += CONFIG_FILE_NAMES[i];
+        out += c.name;
         out += "\n";
-        out += readFile(configPath(dir, i));
+        out += readFile(configPath(dir, c.file));
     }
     return out;
+}
+
+// The sorted entries of a saved folder: its configuration files, and the extra names given.
+inline std::vector<std::string> savedFolderEntries(std::vector<std::string> extra = {}) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) extra.push_back(c.name);
+    std::sort(extra.begin(), extra.end());
+    return extra;
+}
+
+// The files of a folder that holds nothing: no users or requests, tweets, replies, drafts or
+// threads.
+inline std::vector<std::string> emptyFolderFiles() {
+    std::vector<std::string> files(CONFIG_FILE_COUNT, "0\n");
+    files[PENGGUNA_CONFIG] = "0\n0\n";
+    return files;
+}
+
+// Writes a folder from its file contents, indexed by ConfigFile.
+inline void writeFolder(const std::string& dir, const std::vector<std::string>& files) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) writeFile(configPath(dir, c.file), files[c.file]);
+}
+
+// Writes every file of the current state with its writer, at the path that pathOf gives
+// (configPath for the files, configTempPath for the temporary files of a save), after bringing
+// the friendship matrices up to date as a save does.
+inline void writeStateFiles(const std::string& dir,
+                            std::string (*pathOf)(const std::string&, ConfigFile)) {
+    UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
+                           &matrixPermintaan);
+    for (const ConfigFileEntry& c : CONFIG_FILES)
+        EXPECT_TRUE(c.write(pathOf(dir, c.file).c_str())) << c.name;
 }
 
 inline DATETIME at(int day, int month, int year, int hour, int minute, int second) {
@@ -183,12 +221,25 @@ inline void addRequest(const std::string& from, const std::string& to, int prior
     SendFriendRequest(dataFriendRequest.queues, getIdPengguna(W(to)), *r);
 }
 
+// Sets the texts of a user's profile.
+inline void setProfile(const std::string& user, const std::string& bio, const std::string& noHP,
+                       const std::string& weton) {
+    Pengguna* p = getPengguna(W(user));
+    ASSERT_NE(p, nullptr) << user;
+    p->bio = W(bio);
+    p->noHP = W(noHP);
+    p->weton = W(weton);
+}
+
 // Sets one row of a user's picture from ten cell characters.
 inline void setPictureRow(const std::string& user, int row, const std::string& cells) {
     Pengguna* p = getPengguna(W(user));
     ASSERT_NE(p, nullptr) << user;
     for (int c = 0; c < PROFIL_COLS; c++) p->fotoProfil.contents[row][c] = W(cells.substr(c, 1));
 }
+
+// Where the files end and the description of the state begins in a stateFingerprint.
+inline const std::string STATE_MARK = "== state\n";
 
 // SIMPAN and MUAT with their output captured.
 inline std::string saveFolder(const std::string& dir, bool* ok = nullptr) {
@@ -216,38 +267,10 @@ inline std::string saveAnnouncement(const std::string& dir) {
     return "Anda akan melakukan penyimpanan di " + dir + ".\nMohon tunggu...\n1...\n2...\n3...\n";
 }
 
-// Everything the state holds, as text: the five files its writers give, every counter and
-// capacity, the reply counters, the graph, the queues and the logged-in user.
+// Everything the state holds, as text: the files its writers give, then the description of the
+// whole state (every list, counter and capacity, the graph, the queues, the logged-in user).
 inline std::string stateFingerprint() {
     TempDir d;
-    UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
-                           &matrixPermintaan);
-    std::string out;
-    runWithInput("", [&] {
-        EXPECT_TRUE(WritePenggunaConfig(configPath(d.path(), 0).c_str()));
-        EXPECT_TRUE(WriteKicauanConfig(configPath(d.path(), 1).c_str()));
-        EXPECT_TRUE(WriteBalasanConfig(configPath(d.path(), 2).c_str()));
-        EXPECT_TRUE(WriteDrafConfig(configPath(d.path(), 3).c_str()));
-        EXPECT_TRUE(WriteUtasConfig(configPath(d.path(), 4).c_str()));
-    });
-    out = configFiles(d.path());
-    char buf[256];
-    snprintf(buf, sizeof buf,
-             "tweets %d/%d id %d replies %d/%d drafts %d threads %d/%d id %d users %d/%d "
-             "graph %d/%d queues %d logged %d\n",
-             ListKicauanData.neff, ListKicauanData.capacity, CURRENT_ID_KICAUAN,
-             JUMLAH_KICAUAN_DENGAN_BALASAN, ListBalasanData.capacity, BanyakPenggunaDenganDraf,
-             lDinUtas.neff, lDinUtas.capacity, IDUtas, banyakPengguna, dataPengguna.nEff,
-             dataTeman.nPengguna, dataTeman.nEdge, dataFriendRequest.nQueue, isLoggedIn ? 1 : 0);
-    out += buf;
-    out += "current " + S(currentPengguna.nama) + "\n";
-    for (int i = 1; i <= ListKicauanData.neff; i++) {
-        out += std::to_string(ListKicauanData.buffer[i].replyCounter) + " ";
-    }
-    out += "\nqueues";
-    for (FriendReqQueue& q : dataFriendRequest.queues) {
-        out += " " + std::to_string(lengthFriendReq(&q));
-    }
-    out += "\n";
-    return out;
+    runWithInput("", [&] { writeStateFiles(d.path(), configPath); });
+    return configFiles(d.path()) + STATE_MARK + describeState();
 }

@@ -18,10 +18,7 @@ void buildRichState() {
     addTestUser("citra dewi", 1);
     addTestUser("dodi");
     addTestUser("eko\\nx");
-    Pengguna* alice = getPengguna(W("alice"));
-    alice->bio = W("Suka\nkopi \\ teh");
-    alice->noHP = W("0812345");
-    alice->weton = W("Kliwon");
+    setProfile("alice", "Suka\nkopi \\ teh", "0812345", "Kliwon");
     setPictureRow("budi", 2, "G#B&R*G+B=");
     // Typed with CR LF line ends, a cell can start with a carriage return.
     setPictureRow("dodi", 4, "R\rB\nG*R*R*");
@@ -81,17 +78,16 @@ TEST_F(RoundTripTest, EveryFeatureSurvivesAndTheSecondSaveWritesTheSameBytes) {
     std::string out = saveFolder(first.path(), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(out, saveAnnouncement(first.path()) + "Penyimpanan telah berhasil dilakukan!\n");
-    EXPECT_EQ(folderEntries(first.path()),
-              (std::vector<std::string>{"balasan.config", "draf.config", "kicauan.config",
-                                        "pengguna.config", "utas.config"}));
+    EXPECT_EQ(folderEntries(first.path()), savedFolderEntries());
 
     EXPECT_EQ(loadFolder(first.path(), &ok), loadAnnouncement(first.path()));
     ASSERT_TRUE(ok);
     saveFolder(second.path(), &ok);
     ASSERT_TRUE(ok);
-    for (int i = 0; i < CONFIG_FILE_COUNT; i++) {
-        EXPECT_EQ(readFile(configPath(second.path(), i)), readFile(configPath(first.path(), i)))
-            << CONFIG_FILE_NAMES[i];
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        EXPECT_EQ(readFile(configPath(second.path(), c.file)),
+                  readFile(configPath(first.path(), c.file)))
+            << c.name;
     }
 
     // What the files do not hold is rebuilt: the reply counters from the largest stored id, the
@@ -117,15 +113,20 @@ TEST_F(RoundTripTest, EveryFeatureSurvivesAndTheSecondSaveWritesTheSameBytes) {
     EXPECT_TRUE(isBerteman(W("dodi"), W("citra dewi")));
     EXPECT_FALSE(isBerteman(W("alice"), W("dodi")));
     EXPECT_EQ(lengthFriendReq(&dataFriendRequest.queues[2]), 2);
-    auto files = [](const std::string& f) { return f.substr(0, f.find("tweets ")); };
+    auto files = [](const std::string& f) { return f.substr(0, f.find(STATE_MARK)); };
     EXPECT_EQ(files(after), files(before));
-    auto counters = [](const std::string& f) {
-        size_t from = f.find("tweets ");
-        return f.substr(from, f.find('\n', from) - from);
-    };
-    EXPECT_EQ(counters(after),
-              "tweets 130/150 id 130 replies 2/150 drafts 3 threads 3/100 id 3 users 5/5 graph 5/7 "
-              "queues 5 logged 0");
+    EXPECT_EQ(ListKicauanData.neff, 130);
+    EXPECT_EQ(ListKicauanData.capacity, 150);
+    EXPECT_EQ(CURRENT_ID_KICAUAN, 130);
+    EXPECT_EQ(ListBalasanData.capacity, 150);
+    EXPECT_EQ(lDinUtas.neff, 3);
+    EXPECT_EQ(lDinUtas.capacity, 100);
+    EXPECT_EQ(banyakPengguna, 5);
+    EXPECT_EQ(dataPengguna.nEff, 5);
+    EXPECT_EQ(dataTeman.nPengguna, 5);
+    EXPECT_EQ(dataTeman.nEdge, 7);
+    EXPECT_EQ(dataFriendRequest.nQueue, 5);
+    EXPECT_FALSE(isLoggedIn);
 }
 
 TEST_F(RoundTripTest, TextsAreWrittenUnchangedUnlessTheyHoldAnEscape) {
@@ -134,7 +135,7 @@ TEST_F(RoundTripTest, TextsAreWrittenUnchangedUnlessTheyHoldAnEscape) {
     addTweet("budi", "baris\nbaru dan \\n", at(1, 1, 2024, 0, 0, 0));
     TempDir d;
     saveFolder(d.path());
-    EXPECT_EQ(readFile(d.file("kicauan.config")),
+    EXPECT_EQ(readFile(configPath(d.path(), KICAUAN_CONFIG)),
               "2\n1\n\xC2\xAF\\_(\xE3\x83\x84)_/\xC2\xAF\n0\nbudi\n01/01/2024 00:00:00\n"
               "2\nbaris\\nbaru dan \\\\n\n0\nbudi\n01/01/2024 00:00:00\n");
 }
@@ -176,14 +177,14 @@ TEST_F(RoundTripTest, NineteenPendingRequestsInTheFullestQueue) {
     saveFolder(first.path(), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(matrixPermintaan.rowEff, 190);
-    std::string rowsBefore = readFile(configPath(first.path(), 0));
+    std::string rowsBefore = readFile(configPath(first.path(), PENGGUNA_CONFIG));
     loadFolder(first.path(), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(lengthFriendReq(&dataFriendRequest.queues[19]), 19);
     EXPECT_EQ(lengthFriendReq(&dataFriendRequest.queues[0]), 0);
     saveFolder(second.path(), &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(readFile(configPath(second.path(), 0)), rowsBefore);
+    EXPECT_EQ(readFile(configPath(second.path(), PENGGUNA_CONFIG)), rowsBefore);
     EXPECT_EQ(configFiles(second.path()), configFiles(first.path()));
 }
 
@@ -213,7 +214,8 @@ TEST_F(RoundTripTest, AnEmptyFolderLoadsAsTheStartOfANewUser) {
     addThread(1, {{"lanjut", at(1, 1, 2024, 0, 0, 1)}});
     saveFolder(empty.path(), &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(readFile(empty.file("utas.config")), "1\n1\n1\nlanjut\nbaru\n01/01/2024 00:00:01\n");
+    EXPECT_EQ(readFile(configPath(empty.path(), UTAS_CONFIG)),
+              "1\n1\n1\nlanjut\nbaru\n01/01/2024 00:00:01\n");
 }
 
 TEST_F(RoundTripTest, ASecondLoadOfALargeFolderReleasesTheFirst) {

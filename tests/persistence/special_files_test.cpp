@@ -38,16 +38,16 @@ void plant(Kind kind, const std::string& path, const std::string& regular) {
 }
 
 TEST_F(SpecialFileTest, LoadEndsAtOnceAndChangesNothing) {
-    const std::string empty[CONFIG_FILE_COUNT] = {"0\n0\n", "0\n", "0\n", "0\n", "0\n"};
+    const std::vector<std::string> empty = emptyFolderFiles();
     std::string before = stateFingerprint();
     // A load that blocked in an open or spun on an endless line would never return.
     alarm(60);
     for (Kind kind : {Fifo, LinkToZero, LinkToFile, Folder}) {
-        for (int file : {0, 2, 4}) {
+        for (ConfigFile file : {PENGGUNA_CONFIG, BALASAN_CONFIG, UTAS_CONFIG}) {
             TempDir dir;
-            for (int i = 0; i < CONFIG_FILE_COUNT; i++)
-                if (i != file)
-                    writeFile(configPath(dir.path(), i), empty[i]);
+            for (const ConfigFileEntry& c : CONFIG_FILES)
+                if (c.file != file)
+                    writeFile(configPath(dir.path(), c.file), empty[c.file]);
             std::string elsewhere = dir.file("salinan");
             writeFile(elsewhere, empty[file]);
             plant(kind, configPath(dir.path(), file), elsewhere);

@@ -6,6 +6,7 @@
 #include "friends/FriendRequest.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
+#include "shell/statedigest.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -123,37 +124,54 @@ TEST_F(StateRelease, ReleasingTwiceIsHarmless) {
 
 // A state moved out of the globals (as a load keeps the old one aside) is released on its own,
 // and the globals it was moved from are not touched.
-TEST_F(StateRelease, PartsMovedAsideAreReleasedApart) {
+TEST_F(StateRelease, AStateMovedOutIsReleasedApart) {
     fillState();
-    struct Parts {
-        ListDinKicauan tweets;
-        ListBalasan replies;
-        ListStatik users;
-        ListDinUtas threads;
-    };
-    auto aside = std::make_unique<Parts>();
-    aside->tweets = ListKicauanData;
-    aside->replies = ListBalasanData;
-    aside->users = dataPengguna;
-    aside->threads = lDinUtas;
-    int draftCounter = BanyakPenggunaDenganDraf;
-    initGlobalState();
-    prepareEmptyLoadedState();
+    auto aside = std::make_unique<StateSnapshot>();
+    moveStateOut(aside.get());
+    EXPECT_TRUE(isLoggedIn);  // the logged-in user is not part of the saved state
+    isLoggedIn = false;
+    expectEmptyState();
+    EXPECT_EQ(aside->banyakPenggunaDenganDraf, 2);
+    ASSERT_TRUE(buildEmptyLoadedState());
     addTestUser("baru");
 
-    releaseStateParts(&aside->tweets, &aside->replies, &aside->users, &aside->threads);
+    releaseState(aside.get());
     EXPECT_EQ(aside->tweets.buffer, nullptr);
     EXPECT_EQ(aside->tweets.capacity, 0);
     EXPECT_EQ(aside->replies.buffer, nullptr);
     EXPECT_EQ(aside->threads.buffer, nullptr);
     EXPECT_EQ(aside->threads.neff, 0);
-    for (int i = 0; i < aside->users.nEff; i++)
-        EXPECT_TRUE(isEmptyStackDraf(aside->users.contents[i].draf));
-    EXPECT_EQ(draftCounter, 2);
-    EXPECT_EQ(BanyakPenggunaDenganDraf, 0);  // the counter belongs to the new state
+    EXPECT_EQ(aside->users.nEff, 0);
+    EXPECT_EQ(aside->banyakPenggunaDenganDraf, 0);
     EXPECT_EQ(banyakPengguna, 1);
     EXPECT_NE(ListKicauanData.buffer, nullptr);
     EXPECT_NE(lDinUtas.buffer, nullptr);
+}
+
+// Moving the state out and back in gives the globals back their own heap parts, and leaves the
+// snapshot owning nothing.
+TEST_F(StateRelease, AStateMovedOutAndBackIsTheSame) {
+    fillState();
+    Kicauan* tweets = ListKicauanData.buffer;
+    Tree replies = ListBalasanData.buffer[60];
+    ListUtas thread = lDinUtas.buffer[104];
+    StackDraf drafts = dataPengguna.contents[0].draf;
+    std::string before = describeState();
+    auto aside = std::make_unique<StateSnapshot>();
+    moveStateOut(aside.get());
+    EXPECT_NE(describeState(), before);
+    moveStateIn(aside.get());
+    EXPECT_EQ(describeState(), before);
+    EXPECT_EQ(ListKicauanData.buffer, tweets);
+    EXPECT_EQ(ListBalasanData.buffer[60], replies);
+    EXPECT_EQ(lDinUtas.buffer[104], thread);
+    EXPECT_EQ(dataPengguna.contents[0].draf, drafts);
+    EXPECT_EQ(aside->tweets.buffer, nullptr);
+    EXPECT_EQ(aside->replies.buffer, nullptr);
+    EXPECT_EQ(aside->threads.buffer, nullptr);
+    EXPECT_EQ(aside->users.nEff, 0);
+    releaseState(aside.get());  // owns nothing: releasing it frees nothing of the globals
+    EXPECT_EQ(describeState(), before);
 }
 
 TEST_F(StateRelease, EmptyAndNeverLoadedStatesRelease) {

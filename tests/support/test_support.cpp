@@ -18,6 +18,38 @@
 const char* const kRahasiaHash =
     "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
 
+namespace {
+
+// Runs body with what it writes to the stream (stdout or stderr) going to a scratch file, and
+// returns that.
+std::string captureOutput(FILE* stream, const std::function<void()>& body) {
+    char path[] = "/tmp/ciprik_output_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0)
+        ADD_FAILURE() << "mkstemp failed";
+    int target = fileno(stream);
+    fflush(stream);
+    int saved = dup(target);
+    dup2(fd, target);
+
+    body();
+
+    fflush(stream);
+    dup2(saved, target);
+    close(saved);
+
+    std::string out;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    unlink(path);
+    return out;
+}
+
+}  // namespace
+
 std::string runWithInput(const std::string& input, const std::function<void()>& body) {
     char inPath[] = "/tmp/ciprik_stdin_XXXXXX";
     int inFd = mkstemp(inPath);
@@ -30,27 +62,11 @@ std::string runWithInput(const std::string& input, const std::function<void()>& 
         ADD_FAILURE() << "freopen of stdin failed";
     unlink(inPath);
     resetInputEnded();
+    return captureOutput(stdout, body);
+}
 
-    char outPath[] = "/tmp/ciprik_stdout_XXXXXX";
-    int outFd = mkstemp(outPath);
-    fflush(stdout);
-    int savedOut = dup(STDOUT_FILENO);
-    dup2(outFd, STDOUT_FILENO);
-
-    body();
-
-    fflush(stdout);
-    dup2(savedOut, STDOUT_FILENO);
-    close(savedOut);
-
-    std::string out;
-    lseek(outFd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(outFd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(outFd);
-    unlink(outPath);
-    return out;
+std::string captureStderr(const std::function<void()>& body) {
+    return captureOutput(stderr, body);
 }
 
 std::string maskDates(const std::string& text) {
@@ -119,9 +135,7 @@ int addTestTweet(const std::string& author, const std::string& text) {
 
 void prepareEmptyLoadedState() {
     releaseGlobalState();
-    CreateListDinKicauan(&ListKicauanData, 100);
-    CreateListBalasan(&ListBalasanData, ListKicauanData.capacity);
-    CreateListDinUtas(&lDinUtas, 100);
+    ASSERT_TRUE(buildEmptyLoadedState());
 }
 
 void StateTest::SetUp() {

@@ -12,6 +12,8 @@
 // Runs body with `input` as its standard input and returns what it wrote to standard output.
 // The console scanner's end-of-input fact is reset first, so every run starts fresh.
 std::string runWithInput(const std::string& input, const std::function<void()>& body);
+// Runs body and returns what it wrote to standard error.
+std::string captureStderr(const std::function<void()>& body);
 
 // Replaces every date-time text DD/MM/YYYY HH:MM:SS with that literal mask.
 std::string maskDates(const std::string& text);
@@ -39,8 +41,8 @@ void addPrivacyTestUsers();
 // Appends a tweet of author, stamped 05/03/2024 09:07:03, without likes; returns its id.
 int addTestTweet(const std::string& author, const std::string& text);
 
-// The state of a program that has just loaded an empty folder: tweet list and reply table of
-// 100 slots, thread list of 100 entries, no users.
+// The state of a program that has just loaded an empty folder (buildEmptyLoadedState): tweet
+// list, reply table and thread list with their first slots, no users.
 void prepareEmptyLoadedState();
 
 // Releases the whole state before and after every case, and starts each case from the state of

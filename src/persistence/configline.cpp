@@ -1,0 +1,171 @@
+#include "persistence/configline.hpp"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "friends/matrix.hpp"
+#include "persistence/MBarisFile.hpp"
+#include "persistence/MKarFile.hpp"
+#include "persistence/fieldcodec.hpp"
+#include "shell/globalvar.hpp"
+#include "tweets/listdinkicauan.hpp"
+#include "users/liststatikpengguna.hpp"
+
+ConfigLines::~ConfigLines() {
+    STOPBaris();
+}
+
+bool ConfigLines::refuseAt(int line, const char* reason) {
+    STOPBaris();
+    fputs("Pemuatan dibatalkan: ", stdout);
+    fputs(path_, stdout);
+    printf(" baris %d: %s.\n", line, reason);
+    return false;
+}
+
+bool ConfigLines::refuseMemory() {
+    STOPBaris();
+    fputs("Pemuatan dibatalkan: memori tidak cukup untuk membaca ", stdout);
+    fputs(path_, stdout);
+    puts(".");
+    return false;
+}
+
+bool ConfigLines::next() {
+    if (lineNo_ == 0) {
+        STARTBaris(path_);
+    } else {
+        ADVBaris();
+    }
+    if (EndBaris) {
+        return refuseAt(lineNo_ + 1, isMKarFileFailed()
+                                         ? "berkas tidak dapat dibaca"
+                                         : "berkas berakhir sebelum semua data terbaca");
+    }
+    lineNo_++;
+    if (isMKarFileFailed())
+        return refuse("berkas tidak dapat dibaca");
+    if (isBarisTooLong())
+        return refuse("baris terlalu panjang");
+    return true;
+}
+
+bool ConfigLines::finish() {
+    if (!EOPFile)
+        return refuseAt(lineNo_ + 1, "ada baris setelah data terakhir");
+    return true;
+}
+
+bool ConfigLines::number(int* out) {
+    if (!next())
+        return false;
+    if (!parseInteger(currentBaris.chars, currentBaris.length, out))
+        return refuse("bukan bilangan");
+    return true;
+}
+
+bool ConfigLines::count(int* out) {
+    if (!number(out))
+        return false;
+    if (*out < 0)
+        return refuse("jumlah negatif");
+    return true;
+}
+
+bool ConfigLines::tweet(int* out) {
+    if (!number(out))
+        return false;
+    if (!isIdxEffKicau(ListKicauanData, *out))
+        return refuse("kicauan tidak dikenal");
+    return true;
+}
+
+bool ConfigLines::text(Word* out) {
+    if (!next())
+        return false;
+    if (!decodeText(currentBaris.chars, currentBaris.length, out))
+        return refuse("teks lebih dari 280 karakter");
+    return true;
+}
+
+bool ConfigLines::author(Word* out) {
+    if (!text(out))
+        return false;
+    if (getIdPengguna(*out) < 0)
+        return refuse("pengguna tidak dikenal");
+    return true;
+}
+
+bool ConfigLines::datetime(DATETIME* out) {
+    if (!next())
+        return false;
+    if (!parseDatetimeText(currentBaris.chars, currentBaris.length, out))
+        return refuse("tanggal dan waktu tidak sah");
+    return true;
+}
+
+bool ConfigLines::is(const char* s) const {
+    int n = static_cast<int>(strlen(s));
+    return currentBaris.length == n && memcmp(currentBaris.chars, s, static_cast<size_t>(n)) == 0;
+}
+
+long long ConfigLines::recordsThatFit(int count, long long minBytes) const {
+    struct stat st;
+    if (stat(path_, &st) != 0)
+        return 0;
+    long long fits = static_cast<long long>(st.st_size) / minBytes + 1;
+    return count < fits ? count : fits;
+}
+
+bool startConfigWrite(const char* path, SaveFile* s) {
+    if (openSaveFile(path, s))
+        return true;
+    puts("Gagal Membuat File :(");
+    return false;
+}
+
+bool finishConfigWrite(SaveFile* s) {
+    if (closeSaveFile(s))
+        return true;
+    puts("Gagal Membuat File :(");
+    return false;
+}
+
+void putLine(FILE* f, const char* s, int n) {
+    fwrite(s, 1, static_cast<size_t>(n), f);
+    putc('\n', f);
+}
+
+// The line end goes into the same buffer, so each field is one write.
+void putText(FILE* f, const Word& w) {
+    char buf[ENCODED_TEXT_CAP + 1];
+    int n = encodeText(w, buf);
+    buf[n++] = '\n';
+    fwrite(buf, 1, static_cast<size_t>(n), f);
+}
+
+void putInt(FILE* f, int v) {
+    char buf[13];
+    int n = formatInteger(v, buf);
+    buf[n++] = '\n';
+    fwrite(buf, 1, static_cast<size_t>(n), f);
+}
+
+void putDatetime(FILE* f, const DATETIME& d) {
+    char buf[DATETIME_TEXT_LENGTH + 1];
+    formatDatetime(d, buf);
+    buf[DATETIME_TEXT_LENGTH] = '\n';
+    fwrite(buf, 1, sizeof buf, f);
+}
+
+void putRow(FILE* f, const int* row, int count) {
+    char buf[12 * MATRIX_CAP];
+    int n = 0;
+    for (int j = 0; j < count; j++) {
+        if (j > 0)
+            buf[n++] = ' ';
+        n += formatInteger(row[j], buf + n);
+    }
+    putLine(f, buf, n);
+}

@@ -1,0 +1,86 @@
+// The lines of a configuration file: the layer under the file formats. Reading, ConfigLines
+// takes one line at a time from the file scanner and turns it into a field, or refuses the file
+// with the line's number and the reason. Writing, each put* writes one field and its line end
+// into a file opened with startConfigWrite.
+//
+// What holds in every file:
+//   - every line ends with a line feed; a carriage return (alone, or before a line feed) is read
+//     as a line end too;
+//   - a line holds at most BARIS_CAP characters;
+//   - a number is an optional '-' and decimal digits, within the range of int; a count is a
+//     number that is not negative; a tweet is a number that is the id of a loaded tweet;
+//   - a text is escaped as fieldcodec says (a line end as \n or \r) and holds at most 280
+//     characters once decoded; an author is a text that names a loaded user;
+//   - a date-time is DD/MM/YYYY HH:MM:SS, a real day and time of day;
+//   - after the last line that its counts announce, the file ends.
+// A file that breaks one of these, or a rule of its format, is refused: one line
+// "Pemuatan dibatalkan: <path> baris <n>: <reason>." and the file is closed.
+#pragma once
+
+#include <cstdio>
+
+#include "persistence/savefile.hpp"
+#include "text/wordmachine.hpp"
+#include "time/datetime.hpp"
+
+// One configuration file read line by line, with the number of the current line for the
+// refusal that names it. The current line is in currentBaris. The file is closed when the
+// reader is done with it, however it ends.
+class ConfigLines {
+  public:
+    explicit ConfigLines(const char* path) : path_(path) {}
+    ~ConfigLines();
+    ConfigLines(const ConfigLines&) = delete;
+    ConfigLines& operator=(const ConfigLines&) = delete;
+
+    int lineNo() const { return lineNo_; }
+
+    // Each refusal prints its line, closes the file and returns false.
+    bool refuseAt(int line, const char* reason);
+    bool refuse(const char* reason) { return refuseAt(lineNo_, reason); }
+    bool refuseMemory();
+
+    // Moves to the next line. Refused: "berkas tidak dapat dibaca", "berkas berakhir sebelum
+    // semua data terbaca", "baris terlalu panjang".
+    bool next();
+    // After the last line the counts announce, the file must be at its end. Refused: "ada baris
+    // setelah data terakhir".
+    bool finish();
+
+    // The next line as one field. Refused: "bukan bilangan"; "jumlah negatif"; "kicauan tidak
+    // dikenal" (a number that is no id of a loaded tweet); "teks lebih dari 280 karakter";
+    // "pengguna tidak dikenal"; "tanggal dan waktu tidak sah".
+    bool number(int* out);
+    bool count(int* out);
+    bool tweet(int* out);
+    bool text(Word* out);
+    bool author(Word* out);
+    bool datetime(DATETIME* out);
+
+    // Whether the current line is exactly s.
+    bool is(const char* s) const;
+
+    // Of the count records a line announces, how many the file could hold at all, each taking
+    // at least minBytes: what a reader may make room for at once, whatever the count claims.
+    long long recordsThatFit(int count, long long minBytes) const;
+
+  private:
+    const char* path_;
+    int lineNo_ = 0;
+};
+
+// Opens path for writing, replacing it; on failure prints "Gagal Membuat File :(" and returns
+// false.
+bool startConfigWrite(const char* path, SaveFile* s);
+// Flushes, syncs and closes the file; on failure prints "Gagal Membuat File :(" and returns
+// false.
+bool finishConfigWrite(SaveFile* s);
+
+// One line of n characters.
+void putLine(FILE* f, const char* s, int n);
+// A text, escaped.
+void putText(FILE* f, const Word& w);
+void putInt(FILE* f, int v);
+void putDatetime(FILE* f, const DATETIME& d);
+// A matrix line: the numbers separated by single blanks.
+void putRow(FILE* f, const int* row, int count);

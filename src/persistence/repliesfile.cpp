@@ -1,0 +1,162 @@
+#include "persistence/repliesfile.hpp"
+
+#include <vector>
+
+#include "persistence/MBarisFile.hpp"
+#include "persistence/configline.hpp"
+#include "persistence/fieldcodec.hpp"
+#include "persistence/replyindex.hpp"
+#include "replies/ADT_Balasan.hpp"
+#include "shell/globalvar.hpp"
+#include "shell/state.hpp"
+#include "tweets/listdinkicauan.hpp"
+
+namespace {
+
+// Without recursion, since a tree may be one long chain; pending is the caller's, so that
+// every tree of a save reuses one buffer.
+void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
+    pending->clear();
+    if (t != nullptr)
+        pending->push_back(t);
+    while (!pending->empty()) {
+        Tree node = pending->back();
+        pending->pop_back();
+        const Balasan& b = node->info;
+        char ids[24];
+        int n = formatInteger(b.parentId, ids);
+        ids[n++] = ' ';
+        n += formatInteger(b.id, ids + n);
+        putLine(f, ids, n);
+        putText(f, b.text);
+        putText(f, b.author);
+        putDatetime(f, b.datetime);
+        // The next sibling's replies come before this reply's own, so it is popped first.
+        if (node->left != nullptr)
+            pending->push_back(node->left);
+        if (node->right != nullptr)
+            pending->push_back(node->right);
+    }
+}
+
+}  // namespace
+
+bool WriteBalasanConfig(const char* path) {
+    SaveFile s;
+    if (!startConfigWrite(path, &s))
+        return false;
+    FILE* f = s.f;
+    int last = 0;
+    if (ListBalasanData.buffer != nullptr && ListKicauanData.buffer != nullptr) {
+        last = ListKicauanData.neff;
+        if (last > ListBalasanData.capacity - 1)
+            last = ListBalasanData.capacity - 1;
+    }
+    // The count is what is written, not a counter kept elsewhere, so the file always agrees.
+    int blocks = 0;
+    for (int t = 1; t <= last; t++)
+        if (ListBalasanData.buffer[t] != nullptr)
+            blocks++;
+    putInt(f, blocks);
+    std::vector<Tree> pending;
+    for (int t = 1; t <= last; t++) {
+        Tree tree = ListBalasanData.buffer[t];
+        if (tree == nullptr)
+            continue;
+        putInt(f, t);
+        putInt(f, countNodes(tree));
+        writeReplies(tree, f, &pending);
+    }
+    return finishConfigWrite(&s);
+}
+
+void WriteBalasanToFile(Tree t, FILE* f) {
+    std::vector<Tree> pending;
+    writeReplies(t, f, &pending);
+}
+
+bool parseId(int* parentId, int* id, const char* line, int length) {
+    int both[2];
+    if (!parseIntegerRow(line, length, both, 2))
+        return false;
+    *parentId = both[0];
+    *id = both[1];
+    return true;
+}
+
+bool ReadBalasanConfig(const char* path) {
+    releasePart(&ListBalasanData);
+    ConfigLines in(path);
+    if (!CreateListBalasan(&ListBalasanData, ListKicauanData.capacity))
+        return in.refuseMemory();
+    int k;
+    if (!in.count(&k))
+        return false;
+    JUMLAH_KICAUAN_DENGAN_BALASAN = k;
+    std::vector<char> hasBlock(static_cast<size_t>(ListKicauanData.neff) + 1, 0);
+    ReplyIndex index;
+    for (int b = 0; b < k; b++) {
+        int t, r;
+        if (!in.tweet(&t))
+            return false;
+        if (hasBlock[t])
+            return in.refuse("blok balasan kedua untuk kicauan yang sama");
+        hasBlock[t] = 1;
+        if (!in.count(&r))
+            return false;
+        if (r == 0)
+            return in.refuse("blok tanpa balasan");
+
+        Kicauan* tweet = &ListKicauanData.buffer[t];
+        index.startBlock();
+        TreeNode* lastTop = nullptr;
+        int maxId = 0;
+        for (int j = 0; j < r; j++) {
+            int parentId, id;
+            if (!in.next())
+                return false;
+            if (!parseId(&parentId, &id, currentBaris.chars, currentBaris.length))
+                return in.refuse("baris id balasan tidak sah");
+            if (id <= 0)
+                return in.refuse("id balasan bukan bilangan positif");
+            if (index.find(id) != nullptr)
+                return in.refuse("id balasan berulang");
+            ReplyIndex::Entry* parent = nullptr;
+            if (parentId != -1) {
+                parent = index.find(parentId);
+                if (parent == nullptr)
+                    return in.refuse("balasan induk tidak ada sebelumnya");
+            }
+            Word text, author;
+            DATETIME datetime;
+            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+                return false;
+
+            tweet->replyCounter = id - 1;
+            TreeNode* node = newTreeNode(CreateBalasan(tweet, parentId, author, datetime, text));
+            if (node == nullptr)
+                return in.refuseMemory();
+            if (parent == nullptr) {
+                if (lastTop == nullptr) {
+                    ListBalasanData.buffer[t] = node;
+                } else {
+                    lastTop->right = node;
+                }
+                lastTop = node;
+            } else {
+                if (parent->lastChild == nullptr) {
+                    parent->node->left = node;
+                } else {
+                    parent->lastChild->right = node;
+                }
+                parent->lastChild = node;
+            }
+            index.add(id, node);
+            if (id > maxId)
+                maxId = id;
+        }
+        // Deleted replies are not stored; the largest stored id keeps new ids from repeating any.
+        tweet->replyCounter = maxId;
+    }
+    return in.finish();
+}

@@ -1,0 +1,109 @@
+#include "persistence/threadsfile.hpp"
+
+#include <vector>
+
+#include "persistence/configline.hpp"
+#include "shell/globalvar.hpp"
+#include "shell/state.hpp"
+#include "threads/listdinutas.hpp"
+#include "threads/utas.hpp"
+#include "tweets/listdinkicauan.hpp"
+
+namespace {
+
+// The shortest a thread can be in its file: its main tweet's id and a count of no
+// continuations.
+constexpr long long MIN_THREAD_BYTES = 2 + 2;
+
+// Grows the new thread list at once to the capacity that appending t threads one by one would
+// leave it with (it grows by UTAS_GROWTH entries whenever it is full), so a large file is not
+// copied over and over; a count larger than the file can hold grows it no further than the file
+// can fill.
+void presizeThreadList(const ConfigLines& in, int t) {
+    long long want = in.recordsThatFit(t, MIN_THREAD_BYTES);
+    if (want <= lDinUtas.capacity)
+        return;
+    long long steps = (want - lDinUtas.capacity + UTAS_GROWTH - 1) / UTAS_GROWTH;
+    expandListDinUtas(&lDinUtas, static_cast<int>(steps * UTAS_GROWTH));
+}
+
+}  // namespace
+
+bool WriteUtasConfig(const char* path) {
+    SaveFile s;
+    if (!startConfigWrite(path, &s))
+        return false;
+    FILE* f = s.f;
+    int count = 0;
+    int neff = lDinUtas.buffer != nullptr ? lDinUtas.neff : 0;
+    for (int i = 0; i < neff; i++)
+        if (lDinUtas.buffer[i] != nullptr)
+            count++;
+    putInt(f, count);
+    std::vector<NodeKicauanUtas*> continuations;
+    for (int i = 0; i < neff; i++) {
+        ListUtas u = lDinUtas.buffer[i];
+        if (u == nullptr)
+            continue;
+        putInt(f, u->info.idKicau);
+        continuations.clear();
+        for (NodeKicauanUtas* node = u->next; node != nullptr; node = node->next)
+            continuations.push_back(node);
+        putInt(f, static_cast<int>(continuations.size()));
+        for (NodeKicauanUtas* node : continuations) {
+            putText(f, node->info.text);
+            putText(f, node->info.author);
+            putDatetime(f, node->info.datetime);
+        }
+    }
+    return finishConfigWrite(&s);
+}
+
+bool ReadUtasConfig(const char* path) {
+    releasePart(&lDinUtas);
+    ConfigLines in(path);
+    if (!CreateListDinUtas(&lDinUtas, LOADED_THREAD_SLOTS))
+        return in.refuseMemory();
+    IDUtas = 0;
+    int t;
+    if (!in.count(&t))
+        return false;
+    presizeThreadList(in, t);
+    std::vector<char> isMain(static_cast<size_t>(ListKicauanData.neff) + 1, 0);
+    for (int b = 0; b < t; b++) {
+        int m, s;
+        if (!in.tweet(&m))
+            return false;
+        if (isMain[m])
+            return in.refuse("utas kedua untuk kicauan yang sama");
+        isMain[m] = 1;
+        IDUtas++;
+        // The main tweet is rebuilt from the tweet as it stands now.
+        const Kicauan& tweet = ListKicauanData.buffer[m];
+        ListUtas u;
+        CreateListUtas(&u);
+        if (!insertFirstUtas(
+                &u, createKicauanUtas(IDUtas, m, tweet.author, tweet.datetime, tweet.text)))
+            return in.refuseMemory();
+        if (!insertLastListDinUtas(&lDinUtas, u)) {
+            freeListUtas(&u);
+            return in.refuseMemory();
+        }
+        if (!in.count(&s))
+            return false;
+        NodeKicauanUtas* last = u;
+        for (int j = 0; j < s; j++) {
+            Word text, author;
+            DATETIME datetime;
+            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+                return false;
+            NodeKicauanUtas* node =
+                newNodeKicauanUtas(createKicauanUtas(IDUtas, -1, author, datetime, text));
+            if (node == nullptr)
+                return in.refuseMemory();
+            last->next = node;
+            last = node;
+        }
+    }
+    return in.finish();
+}

@@ -1,0 +1,79 @@
+#include "persistence/tweetsfile.hpp"
+
+#include "persistence/configline.hpp"
+#include "persistence/fieldcodec.hpp"
+#include "shell/globalvar.hpp"
+#include "shell/state.hpp"
+#include "tweets/ADT_Kicauan.hpp"
+#include "tweets/listdinkicauan.hpp"
+
+namespace {
+
+// The shortest a tweet can be in its file: its id, an empty text, a one-digit count of likes,
+// an empty author and the date-time, each with its line end.
+constexpr long long MIN_TWEET_BYTES = 2 + 1 + 2 + 1 + DATETIME_TEXT_LENGTH + 1;
+
+// Grows the new tweet list at once to the capacity that appending n tweets one by one would
+// leave it with (100, 150, 200, ...), so a large file is not copied over and over. A count
+// larger than the file can hold grows it no further than the file can fill.
+void presizeTweetList(const ConfigLines& in, int n) {
+    long long want = in.recordsThatFit(n, MIN_TWEET_BYTES);
+    long long room = ListKicauanData.capacity - 1;
+    if (want <= room)
+        return;
+    long long steps = (want - room + KICAU_GROWTH - 1) / KICAU_GROWTH;
+    expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
+}
+
+}  // namespace
+
+bool WriteKicauanConfig(const char* path) {
+    SaveFile s;
+    if (!startConfigWrite(path, &s))
+        return false;
+    FILE* f = s.f;
+    int n = ListKicauanData.buffer != nullptr ? ListKicauanData.neff : 0;
+    putInt(f, n);
+    for (int i = 1; i <= n; i++) {
+        const Kicauan& k = ListKicauanData.buffer[i];
+        putInt(f, i);
+        putText(f, k.text);
+        putInt(f, k.likes);
+        putText(f, k.author);
+        putDatetime(f, k.datetime);
+    }
+    return finishConfigWrite(&s);
+}
+
+bool ReadKicauanConfig(const char* path) {
+    releasePart(&ListKicauanData);
+    ConfigLines in(path);
+    if (!CreateListDinKicauan(&ListKicauanData, LOADED_TWEET_SLOTS))
+        return in.refuseMemory();
+    CURRENT_ID_KICAUAN = 0;
+    int n;
+    if (!in.count(&n))
+        return false;
+    presizeTweetList(in, n);
+    for (int k = 1; k <= n; k++) {
+        int id, likes;
+        Word text, author;
+        DATETIME datetime;
+        // Ids are positions: the id line must be a number, its value is not used.
+        if (!in.number(&id))
+            return false;
+        if (!in.text(&text))
+            return false;
+        if (!in.count(&likes))
+            return false;
+        if (!in.author(&author))
+            return false;
+        if (!in.datetime(&datetime))
+            return false;
+        Kicauan tweet;
+        CreateKicauan(&tweet, likes, author, datetime, text);
+        if (!insertLastKicau(&ListKicauanData, tweet))
+            return in.refuseMemory();
+    }
+    return in.finish();
+}
