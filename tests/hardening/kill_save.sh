@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-files="pengguna.config kicauan.config balasan.config draf.config utas.config"
+files=$("$helper" files | tr '\n' ' ') && [ -n "$files" ] || { echo "kill_save: no file names"; exit 1; }
 
 die() { echo "kill_save: $*"; exit 1; }
 

@@ -1,6 +1,7 @@
 // The program the kill test drives:
 //   save_helper generate DIR TWEETS SEED   builds a large state in memory and saves it into DIR
 //   save_helper copy SRC DST               loads SRC and saves it into DST
+//   save_helper files                      prints the names of a folder's files, one a line
 // Exit status: 0 done, 3 the load was refused, 4 the save reported a failure, 2 bad usage.
 // While `copy` saves, it can be killed with SIGKILL:
 //   KILL_AFTER_US=N   N microseconds after the save starts (by a helper thread);
@@ -21,6 +22,7 @@
 #include <type_traits>
 
 #include "friends/graf_teman.hpp"
+#include "persistence/configfiles.hpp"
 #include "persistence/load.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
@@ -222,13 +224,18 @@ void buildLargeState(int tweets, unsigned seed) {
 }
 
 int usage() {
-    fputs("usage: save_helper generate DIR TWEETS SEED | copy SRC DST\n", stderr);
+    fputs("usage: save_helper generate DIR TWEETS SEED | copy SRC DST | files\n", stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The scripts check the files of a folder by the same table as the program.
+    if (argc == 2 && strcmp(argv[1], "files") == 0) {
+        for (const ConfigFileEntry& c : CONFIG_FILES) puts(c.name);
+        return 0;
+    }
     if (argc < 4)
         return usage();
     std::string mode = argv[1];

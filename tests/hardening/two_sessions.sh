@@ -12,7 +12,7 @@ tweets=${3:-3000}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-files="pengguna.config kicauan.config balasan.config draf.config utas.config"
+files=$("$helper" files | tr '\n' ' ') && [ -n "$files" ] || { echo "two_sessions: no file names"; exit 1; }
 
 die() { echo "two_sessions: $*"; exit 1; }
 
