@@ -17,6 +17,50 @@ void movePart(Part* to, Part* from) {
     emptyPart(from);
 }
 
+// The user table, the request queues and the friend graph are fixed arrays of whole user records,
+// 19 MB together and nearly all unused: only the entries in use change place, so moving the
+// state out and back costs what the state holds, not what the arrays could hold.
+int inUse(int n, int cap) {
+    return n < 0 ? 0 : n > cap ? cap : n;
+}
+
+void movePart(ListStatik* to, ListStatik* from) {
+    int n = inUse(from->nEff, MAX_PENGGUNA);
+    for (int i = 0; i < n; i++) to->contents[i] = from->contents[i];
+    to->nEff = from->nEff;
+    emptyPart(from);
+}
+
+// A queue's requests stay at their places in the ring, from its head to its tail.
+void moveQueue(FriendReqQueue* to, const FriendReqQueue& from) {
+    to->idxHead = from.idxHead;
+    to->idxTail = from.idxTail;
+    if (from.idxHead < 0 || from.idxHead >= FRIEND_REQ_CAP || from.idxTail < 0 ||
+        from.idxTail >= FRIEND_REQ_CAP)
+        return;
+    for (int i = from.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
+        to->buffer[i] = from.buffer[i];
+        if (i == from.idxTail)
+            break;
+    }
+}
+
+void movePart(FriendRequestList* to, FriendRequestList* from) {
+    for (int q = 0; q < FRIEND_REQ_CAP; q++) moveQueue(&to->queues[q], from->queues[q]);
+    to->nQueue = from->nQueue;
+    emptyPart(from);
+}
+
+void movePart(GrafTeman* to, GrafTeman* from) {
+    int users = inUse(from->nPengguna, MAX_PENGGUNA);
+    for (int i = 0; i < users; i++) to->pengguna[i] = from->pengguna[i];
+    int edges = inUse(from->nEdge, MAX_EDGE);
+    for (int k = 0; k < edges; k++) to->edges[k] = from->edges[k];
+    to->nPengguna = from->nPengguna;
+    to->nEdge = from->nEdge;
+    emptyPart(from);
+}
+
 }  // namespace
 
 void emptyPart(ListDinKicauan* tweets) {

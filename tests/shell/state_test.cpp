@@ -174,6 +174,29 @@ TEST_F(StateRelease, AStateMovedOutAndBackIsTheSame) {
     EXPECT_EQ(describeState(), before);
 }
 
+// Only the entries in use move; a request queue whose ring has wrapped past its end keeps every
+// request at its place.
+TEST_F(StateRelease, AWrappedRequestQueueMovesOutAndBackWhole) {
+    fillState();
+    FriendReqQueue* q = &dataFriendRequest.queues[1];
+    Request r;
+    for (int i = 0; i < FRIEND_REQ_CAP - 1; i++) {
+        newRequest(&r, i % 3, dataPengguna.contents[i % 3]);
+        enqueueFriendReq(q, r);
+    }
+    for (int i = 0; i < FRIEND_REQ_CAP - 3; i++) dequeueFriendReq(q, nullptr);
+    for (int i = 0; i < 6; i++) {
+        newRequest(&r, 0, dataPengguna.contents[(i + 1) % 3]);
+        enqueueFriendReq(q, r);
+    }
+    ASSERT_LT(q->idxTail, q->idxHead);
+    std::string before = describeState();
+    auto aside = std::make_unique<StateSnapshot>();
+    moveStateOut(aside.get());
+    moveStateIn(aside.get());
+    EXPECT_EQ(describeState(), before);
+}
+
 TEST_F(StateRelease, EmptyAndNeverLoadedStatesRelease) {
     releaseGlobalState();
     expectEmptyState();
