@@ -96,6 +96,7 @@ void installSignals(bool interruptDiscardsLine) {
     handle(SIGTERM, onFatalSignal);
     handle(SIGHUP, onFatalSignal);
     handle(SIGQUIT, onFatalSignal);
+    handle(SIGABRT, onFatalSignal);
     handle(SIGINT, interruptDiscardsLine ? onInterrupt : onFatalSignal);
     handle(SIGTSTP, onStop);
     atexit(restoreModes);
