@@ -33,9 +33,10 @@ void hashBytes(uint64_t* h, const char* s, size_t n) {
 bool stateDigest(uint64_t* out) {
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
+    // The writers write files: they run into a scratch folder of the user's own, gone at once.
     const char* base = getenv("TMPDIR");
     std::string scratch =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/ciprik_digest_XXXXXX";
+        std::string(base != nullptr && base[0] != '\0' ? base : P_tmpdir) + "/ciprik_digest_XXXXXX";
     if (mkdtemp(scratch.data()) == nullptr)
         return false;
     uint64_t h = FNV_OFFSET;
