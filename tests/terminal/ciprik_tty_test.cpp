@@ -129,6 +129,13 @@ class Terminal {
 
 const char* const UP = "\x1b[A";
 
+// A machine without pseudo-terminals skips these tests.
+#define START_OR_SKIP(t, ...)                     \
+    do {                                          \
+        if (!(t).start(__VA_ARGS__))              \
+            GTEST_SKIP() << "no pseudo-terminal"; \
+    } while (false)
+
 // Editing, history and completion need the line editor; a build without one skips them.
 #define REQUIRE_LINE_EDITOR()                              \
     do {                                                   \
@@ -140,7 +147,7 @@ const char* const NOT_LOGGED_IN = "Anda belum login! Masuk terlebih dahulu";
 TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("KELUAR;\r");
     ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
@@ -154,7 +161,7 @@ TEST(Terminal, UpArrowRecallsThePreviousCommand) {
 TEST(Terminal, BackspaceRemovesAWholeCharacter) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("KELUAR\xc3\xa9");
     ASSERT_TRUE(t.waitFor("KELUAR\xc3\xa9"));
@@ -165,7 +172,7 @@ TEST(Terminal, BackspaceRemovesAWholeCharacter) {
 TEST(Terminal, TabCompletesKeywordsAndNames) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     // What the screen shows of a completion is up to the library; what runs is not.
     t.type("DAFTAR_P\t");
@@ -189,7 +196,7 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
 TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("BALAS \t\t");
     EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
@@ -198,7 +205,7 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
 TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("MASUK;\r");
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
@@ -231,7 +238,7 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
 TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("MASUK;ani;ani123;\r");
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
@@ -250,7 +257,7 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
 
 TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("TUTUP_PRO");
     ASSERT_TRUE(t.waitFor("TUTUP_PRO"));
@@ -278,7 +285,7 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("\x04");
     EXPECT_EQ(t.waitForExit(), 0);
@@ -291,7 +298,7 @@ TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
 TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
     for (bool bySignal : {false, true}) {
         Terminal t;
-        ASSERT_TRUE(t.start());
+        START_OR_SKIP(t);
         t.loadSample();
         t.type("MASUK;\r");
         ASSERT_TRUE(t.waitFor("Masukkan nama: "));
@@ -312,7 +319,7 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
 
 TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("MASUK;\r");
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
@@ -341,7 +348,7 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     char folder[] = "/tmp/ciprik_tty_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     Terminal t;
-    ASSERT_TRUE(t.start());
+    START_OR_SKIP(t);
     t.loadSample();
     t.type("DAFTAR;\r");
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
@@ -359,7 +366,7 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
 
 TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
     Terminal t;
-    ASSERT_TRUE(t.start("samples/contoh"));
+    START_OR_SKIP(t, "samples/contoh");
     ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
     ASSERT_TRUE(t.waitFor(">>> "));
     EXPECT_EQ(t.screen().find("untuk dimuat: "), std::string::npos);
