@@ -39,9 +39,12 @@ bool ConfigLines::next() {
         ADVBaris();
     }
     if (EndBaris) {
-        return refuseAt(lineNo_ + 1, isMKarFileFailed()
-                                         ? "berkas tidak dapat dibaca"
-                                         : "berkas berakhir sebelum semua data terbaca");
+        // A link, a FIFO, a device or a folder in place of the file is never read at all.
+        const char* reason = getMKarFileFailure() == MKarFileFailure::NotRegular
+                                 ? "bukan berkas biasa"
+                             : isMKarFileFailed() ? "berkas tidak dapat dibaca"
+                                                  : "berkas berakhir sebelum semua data terbaca";
+        return refuseAt(lineNo_ + 1, reason);
     }
     lineNo_++;
     if (isMKarFileFailed())

@@ -40,7 +40,8 @@ class ConfigLines {
     bool refuse(const char* reason) { return refuseAt(lineNo_, reason); }
     bool refuseMemory();
 
-    // Moves to the next line. Refused: "berkas tidak dapat dibaca", "berkas berakhir sebelum
+    // Moves to the next line. Refused: "bukan berkas biasa" (a link, a FIFO, a device or a
+    // folder in place of the file), "berkas tidak dapat dibaca", "berkas berakhir sebelum
     // semua data terbaca", "baris terlalu panjang".
     bool next();
     // After the last line the counts announce, the file must be at its end. Refused: "ada baris

@@ -258,14 +258,14 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
                                             missing + " tidak ada.\n");
     EXPECT_FALSE(ok);
 
-    // A configuration file that is a folder cannot be read.
+    // A configuration file that is a folder is not read at all.
     TempDir odd;
     writeFolder(odd.path(), files);
     std::filesystem::remove(configPath(odd.path(), UTAS_CONFIG));
     std::filesystem::create_directory(configPath(odd.path(), UTAS_CONFIG));
     EXPECT_EQ(loadFolder(odd.path(), &ok), loadAnnouncement(odd.path()) + "Pemuatan dibatalkan: " +
                                                configPath(odd.path(), UTAS_CONFIG) +
-                                               " baris 1: berkas tidak dapat dibaca.\n");
+                                               " baris 1: bukan berkas biasa.\n");
     EXPECT_FALSE(ok);
     EXPECT_EQ(stateFingerprint(), before);
 }

@@ -54,9 +54,8 @@ TEST_F(SpecialFileTest, LoadEndsAtOnceAndChangesNothing) {
             bool ok = true;
             std::string out = loadFolder(dir.path(), &ok);
             EXPECT_FALSE(ok) << kind << " " << file;
-            EXPECT_EQ(out, loadAnnouncement(dir.path()) +
-                               "Pemuatan dibatalkan: " + configPath(dir.path(), file) +
-                               " baris 1: berkas tidak dapat dibaca.\n")
+            EXPECT_EQ(out, loadAnnouncement(dir.path()) + "Pemuatan dibatalkan: " +
+                               configPath(dir.path(), file) + " baris 1: bukan berkas biasa.\n")
                 << kind << " " << file;
             ASSERT_EQ(stateFingerprint(), before) << kind << " " << file;
         }
