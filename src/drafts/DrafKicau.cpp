@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "text/wordoperations.hpp"
+
 Draf CreateDraf(const Word& text, const DATETIME& datetime) {
     Draf d;
     d.datetime = datetime;
-    d.text = text;
+    copyWord(&d.text, text);
     return d;
 }
 

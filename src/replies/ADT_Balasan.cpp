@@ -18,9 +18,9 @@ Balasan CreateBalasan(Kicauan* tweet, int parentId, const Word& author, const DA
         tweet->replyCounter++;
     Balasan b;
     b.id = tweet->replyCounter;
-    b.author = author;
+    copyWord(&b.author, author);
     b.datetime = datetime;
-    b.text = text;
+    copyWord(&b.text, text);
     b.parentId = parentId;
     return b;
 }
@@ -161,10 +161,6 @@ void CreatePembacaBalasan(PembacaBalasan* p) {
 bool isTertutupBagiPembaca(const PembacaBalasan& p, const Word& author) {
     for (int i = 0; i < p.nTertutup; i++) {
         const Word& nama = *p.tertutup[i];
-        // Names of one table often share their start: the last character tells most apart.
-        if (nama.length == author.length && nama.length > 0 &&
-            nama.chars[nama.length - 1] != author.chars[nama.length - 1])
-            continue;
         if (isSameWord(nama, author))
             return true;
     }

@@ -8,7 +8,19 @@
 bool isSameWord(const Word& a, const Word& b) {
     if (a.length != b.length)
         return false;
-    return a.length <= 0 || memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
+    if (a.length <= 0)
+        return true;
+    // Names of one table often share their start (budi1, budi2): the last character tells most
+    // of them apart before the whole comparison.
+    if (a.chars[a.length - 1] != b.chars[a.length - 1])
+        return false;
+    return memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
+}
+
+void copyWord(Word* to, const Word& from) {
+    int n = from.length < 0 ? 0 : from.length > NMax ? NMax : from.length;
+    memcpy(to->chars, from.chars, static_cast<size_t>(n));
+    to->length = from.length;
 }
 
 bool isSameText(const Word& w, const char* text) {

@@ -9,6 +9,10 @@
 #include "time/datetime.hpp"
 
 bool isSameWord(const Word& a, const Word& b);  // same length, same characters
+// Copies the characters in use and the length; the characters past the length are not copied
+// (a record holds two 280-character texts, mostly short, and the records are copied by the
+// hundred thousand in a load).
+void copyWord(Word* to, const Word& from);
 // w holds exactly the characters of text: a typed answer against a choice such as "YA".
 bool isSameText(const Word& w, const char* text);
 Word stringToWord(const char* s, int n);  // cut at 280 characters

@@ -13,9 +13,9 @@ KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const
     KicauanUtas k;
     k.idUtas = idUtas;
     k.idKicau = idKicau;
-    k.author = author;
+    copyWord(&k.author, author);
     k.datetime = datetime;
-    k.text = text;
+    copyWord(&k.text, text);
     return k;
 }
 

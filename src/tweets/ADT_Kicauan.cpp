@@ -6,12 +6,13 @@
 
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
+#include "text/wordoperations.hpp"
 
 void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& datetime,
                    const Word& text) {
-    out->author = author;
+    copyWord(&out->author, author);
     out->datetime = datetime;
-    out->text = text;
+    copyWord(&out->text, text);
     out->likes = likes;
     out->replyCounter = 0;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "shell/globalvar.hpp"
 #include "shell/nodepool.hpp"
@@ -87,9 +88,15 @@ bool expandListKicau(ListDinKicauan* l, int n) {
     return true;
 }
 
-bool insertLastKicau(ListDinKicauan* l, Kicauan k) {
+bool insertLastKicau(ListDinKicauan* l, const Kicauan& k) {
     // A list never created (no slots at all) counts as full, so it gets its first slots here.
     if (isFullListKicau(*l) || l->neff >= l->capacity - 1) {
+        // A tweet of this very list would move with the buffer as it grows: it is copied first.
+        std::less<const Kicauan*> before;
+        if (l->buffer != nullptr && !before(&k, l->buffer) && before(&k, l->buffer + l->capacity)) {
+            Kicauan copy = k;
+            return insertLastKicau(l, copy);
+        }
         // The reply table grows first: should the list then fail to grow, the table merely
         // keeps some extra empty slots, and it still has one slot per possible tweet id.
         if (!expandListBalas(&ListBalasanData, KICAU_GROWTH))

@@ -33,7 +33,7 @@ bool isEmptyListKicau(ListDinKicauan l);
 bool isFullListKicau(ListDinKicauan l);
 bool expandListKicau(ListDinKicauan* l, int n);
 // Appends k; grows the reply table first and the list second, both or neither.
-bool insertLastKicau(ListDinKicauan* l, Kicauan k);
+bool insertLastKicau(ListDinKicauan* l, const Kicauan& k);
 bool copyListKicau(ListDinKicauan l, ListDinKicauan* out);
 void printList(ListDinKicauan l);
 

@@ -60,6 +60,20 @@ TEST_F(TweetListTest, InsertKeepsOrderAndCountsIds) {
     EXPECT_EQ(CURRENT_ID_KICAUAN, 2);
 }
 
+// A tweet of the list itself, appended just when the list must grow, is copied before the buffer
+// moves.
+TEST_F(TweetListTest, ATweetOfTheListItselfIsAppendedWhileTheListGrows) {
+    ASSERT_TRUE(CreateListDinKicauan(&list, 3));
+    ASSERT_TRUE(insertLastKicau(&list, tweet("satu", "ani")));
+    ASSERT_TRUE(insertLastKicau(&list, tweet("dua")));
+    ASSERT_TRUE(insertLastKicau(&list, list.buffer[1]));
+    EXPECT_EQ(list.capacity, 53);
+    EXPECT_EQ(S(list.buffer[3].text), "satu");
+    EXPECT_EQ(S(list.buffer[3].author), "ani");
+    ASSERT_TRUE(insertLastKicau(&list, list.buffer[2]));
+    EXPECT_EQ(S(list.buffer[4].text), "dua");
+}
+
 TEST_F(TweetListTest, FullListGrowsByFiftyWithTheReplyTable) {
     ASSERT_TRUE(CreateListDinKicauan(&list, 3));
     ASSERT_TRUE(insertLastKicau(&list, tweet("satu")));
