@@ -98,6 +98,20 @@ bool describeFile(const std::string& path, SetEntry* out) {
     return ok;
 }
 
+// Every path of a commit, made before its first step, so that nothing allocates (and so nothing
+// can fail for want of memory) once the mark may be there.
+struct SetPaths {
+    std::string temps[CONFIG_FILE_COUNT];
+    std::string finals[CONFIG_FILE_COUNT];
+    std::string mark;
+    explicit SetPaths(const std::string& folder) : mark(commitMarkPath(folder)) {
+        for (const ConfigFileEntry& c : CONFIG_FILES) {
+            finals[c.file] = configPath(folder, c.file);
+            temps[c.file] = configTempPath(folder, c.file);
+        }
+    }
+};
+
 bool sameEntry(const SetEntry& a, const SetEntry& b) {
     return a.size == b.size && a.digest == b.digest;
 }
@@ -154,25 +168,53 @@ bool parseMark(const char* text, size_t len, SetEntry* set) {
     return pos == len;
 }
 
+void removeTemps(const SetPaths& p) {
+    for (const std::string& t : p.temps) unlink(t.c_str());
+}
+
 // Removes the mark and every temporary file, then makes that durable.
-bool discardSet(const std::string& folder) {
-    removeSaveTemps(folder);
-    std::string mark = commitMarkPath(folder);
-    bool ok = unlink(mark.c_str()) == 0 || errno == ENOENT;
+bool discardSet(const std::string& folder, const SetPaths& p) {
+    removeTemps(p);
+    bool ok = unlink(p.mark.c_str()) == 0 || errno == ENOENT;
     return syncFolder(folder) && ok;
 }
 
-bool finishRenames(const std::string& folder) {
+bool finishRenames(const std::string& folder, const SetPaths& p) {
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        std::string temp = configTempPath(folder, c.file);
-        if (entryExists(temp) && rename(temp.c_str(), configPath(folder, c.file).c_str()) != 0)
+        const std::string& temp = p.temps[c.file];
+        if (entryExists(temp) && rename(temp.c_str(), p.finals[c.file].c_str()) != 0)
             return false;
     }
     if (!syncFolder(folder))
         return false;
-    if (unlink(commitMarkPath(folder).c_str()) != 0)
+    if (unlink(p.mark.c_str()) != 0)
         return false;
     return syncFolder(folder);
+}
+
+// Writes and syncs the mark naming the set of the temporary files.
+bool writeMark(const SetPaths& p) {
+    char text[512];
+    int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        SetEntry e;
+        if (!describeFile(p.temps[c.file], &e))
+            return false;
+        used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
+                         "%s %llu %016" PRIx64 "\n", c.name, e.size, e.digest);
+    }
+    if (unlink(p.mark.c_str()) != 0 && errno != ENOENT)
+        return false;
+    int fd =
+        open(p.mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_FILE_MODE);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, text, static_cast<size_t>(used)) == used;
+    ok = syncFd(fd) && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok)
+        unlink(p.mark.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -190,84 +232,76 @@ void removeSaveTemps(const std::string& folder) {
 }
 
 bool writeCommitMark(const std::string& folder) {
-    char text[512];
-    int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
+    return writeMark(SetPaths(folder));
+}
+
+void removeUncommittedTemps(const char* folder) noexcept {
+    char path[512];
+    if (snprintf(path, sizeof path, "%s/%s", folder, COMMIT_MARK) >= static_cast<int>(sizeof path))
+        return;
+    struct stat st;
+    if (lstat(path, &st) == 0)
+        return;
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        SetEntry e;
-        if (!describeFile(configTempPath(folder, c.file), &e))
-            return false;
-        used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
-                         "%s %llu %016" PRIx64 "\n", c.name, e.size, e.digest);
+        if (snprintf(path, sizeof path, "%s/%s%s", folder, c.name, SAVE_TEMP_SUFFIX) <
+            static_cast<int>(sizeof path))
+            unlink(path);
     }
-    std::string mark = commitMarkPath(folder);
-    if (unlink(mark.c_str()) != 0 && errno != ENOENT)
-        return false;
-    int fd =
-        open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_FILE_MODE);
-    if (fd < 0)
-        return false;
-    bool ok = write(fd, text, static_cast<size_t>(used)) == used;
-    ok = syncFd(fd) && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok)
-        unlink(mark.c_str());
-    return ok;
 }
 
 bool recoverSaveFolder(const std::string& folder) {
-    std::string mark = commitMarkPath(folder);
-    if (!entryExists(mark)) {
-        removeSaveTemps(folder);
+    SetPaths p(folder);
+    if (!entryExists(p.mark)) {
+        removeTemps(p);
         return true;
     }
     char text[1024];
     size_t len = 0;
-    if (!readSmallFile(mark, text, sizeof text, &len))
-        return discardSet(folder);
+    if (!readSmallFile(p.mark, text, sizeof text, &len))
+        return discardSet(folder, p);
     if (len == strlen(OLD_MARK) && memcmp(text, OLD_MARK, len) == 0)
-        return finishRenames(folder);
+        return finishRenames(folder, p);
     SetEntry set[CONFIG_FILE_COUNT];
     if (!parseMark(text, len, set))
-        return discardSet(folder);
+        return discardSet(folder, p);
     // Each file of the set is either still waiting as its temporary file or renamed already;
     // only when every one of them is there as the mark describes it does the commit count.
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        std::string temp = configTempPath(folder, c.file);
+        const std::string& temp = p.temps[c.file];
         SetEntry e;
-        bool whole = entryExists(temp) ? describeFile(temp, &e)
-                                       : describeFile(configPath(folder, c.file), &e);
+        bool whole = describeFile(entryExists(temp) ? temp : p.finals[c.file], &e);
         if (!whole || !sameEntry(e, set[c.file]))
-            return discardSet(folder);
+            return discardSet(folder, p);
     }
-    return finishRenames(folder);
+    return finishRenames(folder, p);
 }
 
 CommitResult commitSaveFolder(const std::string& folder) {
+    SetPaths p(folder);
     // A rename over a folder or other non-file would fail halfway; find that before committing.
     for (const ConfigFileEntry& c : CONFIG_FILES) {
         struct stat st;
-        if (lstat(configPath(folder, c.file).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            removeSaveTemps(folder);
+        if (lstat(p.finals[c.file].c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            removeTemps(p);
             return CommitResult::NotCommitted;
         }
     }
     // The temporary files' entries must be durable before the mark says they count, and the
     // mark must be durable before any rename.
-    std::string mark = commitMarkPath(folder);
-    if (!syncFolder(folder) || !writeCommitMark(folder) || !syncFolder(folder)) {
-        unlink(mark.c_str());
-        removeSaveTemps(folder);
+    if (!syncFolder(folder) || !writeMark(p) || !syncFolder(folder)) {
+        unlink(p.mark.c_str());
+        removeTemps(p);
         (void)syncFolder(folder);
         return CommitResult::NotCommitted;
     }
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        if (rename(configTempPath(folder, c.file).c_str(), configPath(folder, c.file).c_str()) != 0)
+        if (rename(p.temps[c.file].c_str(), p.finals[c.file].c_str()) != 0)
             return CommitResult::Unfinished;
     }
     if (!syncFolder(folder))
         return CommitResult::Unsynced;
     // The new files are durable now; a mark that outlives this is finished by the next load.
-    unlink(mark.c_str());
+    unlink(p.mark.c_str());
     (void)syncFolder(folder);
     return CommitResult::Done;
 }

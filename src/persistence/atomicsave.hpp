@@ -20,6 +20,9 @@ std::string commitMarkPath(const std::string& folder);
 bool recoverSaveFolder(const std::string& folder);
 // Removes the temporary files of a save that stops before its commit.
 void removeSaveTemps(const std::string& folder);
+// The same without allocating (for a save that ran out of memory), and only while no commit
+// mark is there: the temporary files of a committed set are the recovery's to finish.
+void removeUncommittedTemps(const char* folder) noexcept;
 // Writes and syncs the commit mark of the temporary files. False when one of them is not a
 // plain file of this user or the mark could not be made durable; the mark is gone then.
 bool writeCommitMark(const std::string& folder);

@@ -85,7 +85,8 @@ bool identity(int fd, dev_t* dev, ino_t* ino) {
 
 }  // namespace
 
-FolderLock::FolderLock(const char* folder) noexcept {
+void FolderLock::acquire(const char* folder) noexcept {
+    release();
     fd_ = openLockFile(folder);
     if (fd_ < 0)
         return;
@@ -186,4 +187,8 @@ void FolderLock::remember(uint64_t gen) noexcept {
         }
     }
     rememberedFolders[slot] = {dev, ino, gen, ++rememberClock};
+}
+
+void forgetFolderGenerations() noexcept {
+    rememberedCount = 0;
 }

@@ -17,13 +17,15 @@ class FolderLock {
   public:
     // Takes the folder's lock, waiting while another session holds it ("Menunggu sesi lain
     // selesai menyimpan..." once, when the wait is longer than a moment).
-    explicit FolderLock(const char* folder) noexcept;
+    explicit FolderLock(const char* folder) noexcept { acquire(folder); }
     ~FolderLock() { release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Gives the lock back before the end of its scope (before a question to the user).
+    // Gives the lock back before the end of its scope (before a question to the user), and
+    // takes it again.
     void release() noexcept;
+    void acquire(const char* folder) noexcept;
     bool held() const { return held_; }
 
     // The folder's generation; 0 when none was ever written or the lock file cannot be read.
@@ -40,6 +42,9 @@ class FolderLock {
     int fd_ = -1;
     bool held_ = false;
 };
+
+// Forgets every remembered generation, as a new session starts (for the tests).
+void forgetFolderGenerations() noexcept;
 
 // How long a session waits for the lock before it says that it is waiting, in milliseconds.
 constexpr int FOLDER_LOCK_QUIET_MS = 300;

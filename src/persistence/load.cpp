@@ -12,6 +12,7 @@
 #include "persistence/atomicsave.hpp"
 #include "persistence/configfiles.hpp"
 #include "persistence/folderlock.hpp"
+#include "persistence/overwritecheck.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
 
@@ -78,7 +79,12 @@ bool loadState(const std::string& dir, bool emptyFolder) {
         if (!loaded)
             puts("Pemuatan dibatalkan: memori tidak cukup.");
     } else {
-        loaded = readFolder(dir);
+        try {
+            loaded = readFolder(dir);
+        } catch (const std::bad_alloc&) {
+            puts("Pemuatan dibatalkan: memori tidak cukup.");
+            loaded = false;
+        }
     }
     if (loaded) {
         CreateGrafTeman(&dataTeman);
@@ -117,7 +123,9 @@ bool createDirectory(const char* path) {
     return false;
 }
 
-bool SIMPAN(Word folder) {
+namespace {
+
+bool saveInto(const Word& folder) {
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
     if (!isFolderNameUsable(folder))
@@ -147,6 +155,8 @@ bool SIMPAN(Word folder) {
 
     // Held to the end of the save: no other session sees or touches the files halfway.
     FolderLock lock(dir.c_str());
+    if (!confirmOverwrite(&lock, dir.c_str()))
+        return false;
     // A commit that a kill interrupted is finished first, so no old mark can vouch for the
     // temporary files written below.
     if (!recoverSaveFolder(dir)) {
@@ -160,6 +170,15 @@ bool SIMPAN(Word folder) {
             return false;
         }
     }
+    // The folder's new generation is written before the commit: should the commit not happen,
+    // other sessions are asked once too often, never once too few.
+    uint64_t generation;
+    if (!lock.newGeneration(&generation)) {
+        removeSaveTemps(dir);
+        refuseSave(dir);
+        return false;
+    }
+    lock.remember(generation);
     switch (commitSaveFolder(dir)) {
         case CommitResult::Done:
             puts("Penyimpanan telah berhasil dilakukan!");
@@ -182,7 +201,30 @@ bool SIMPAN(Word folder) {
     return false;
 }
 
-bool MUAT(Word folder) {
+}  // namespace
+
+bool SIMPAN(Word folder) {
+    // Out of memory anywhere in a save (a path, a walk's stack) ends the save, not the program.
+    // Nothing of the commit allocates once its mark is written, so the temporary files that
+    // are left here are never part of a committed set.
+    try {
+        return saveInto(folder);
+    } catch (const std::bad_alloc&) {
+        char dir[FOLDER_NAME_MAX + 1];
+        int n = folder.length < 0                 ? 0
+                : folder.length > FOLDER_NAME_MAX ? FOLDER_NAME_MAX
+                                                  : folder.length;
+        memcpy(dir, folder.chars, static_cast<size_t>(n));
+        dir[n] = '\0';
+        removeUncommittedTemps(dir);
+        puts("Penyimpanan gagal! Memori tidak cukup; isi folder tidak diubah.");
+        return false;
+    }
+}
+
+namespace {
+
+bool loadFrom(const Word& folder) {
     if (!isFolderNameUsable(folder))
         return false;
     std::string dir(folder.chars, static_cast<size_t>(folder.length));
@@ -222,5 +264,21 @@ bool MUAT(Word folder) {
         return false;
     }
 
-    return loadState(dir, present == 0);
+    bool loaded = loadState(dir, present == 0);
+    if (loaded)
+        lock.remember(lock.generation());
+    return loaded;
+}
+
+}  // namespace
+
+bool MUAT(Word folder) {
+    // Out of memory before the old state is moved out changes nothing; inside the load
+    // transaction it is caught where the old state can be moved back.
+    try {
+        return loadFrom(folder);
+    } catch (const std::bad_alloc&) {
+        puts("Pemuatan dibatalkan: memori tidak cukup.");
+        return false;
+    }
 }

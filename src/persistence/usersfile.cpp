@@ -17,8 +17,8 @@
 
 namespace {
 
-// A picture row: 19 characters (a character may take several bytes), the cells at the even
-// positions, blanks between them.
+// A picture row: at least 19 characters (a character may take several bytes), the cells at the
+// even positions; what stands between the cells is not read.
 bool readPictureRow(const Baris& row, Word* cells) {
     int at = 0;
     for (int k = 0; k < 2 * PROFIL_COLS - 1; k++) {
@@ -31,7 +31,8 @@ bool readPictureRow(const Baris& row, Word* cells) {
         }
         at += n;
     }
-    return at == row.length;
+    // What stands after the last cell (a trailing blank of a hand edit) is not read.
+    return true;
 }
 
 // A cell's character, its first whole UTF-8 character, into out; its number of bytes. One that

@@ -108,6 +108,37 @@ TEST_F(FormatTest, ClearTextPasswordIsHashedOnLoad) {
     EXPECT_FALSE(checkPassword(W("salah"), stored));
 }
 
+TEST_F(FormatTest, AHashOfAnotherCryptMethodIsKeptOnLoad) {
+    const std::string sha512 =
+        "$6$rounds=1000$saltsaltsaltsalt$5irJaqtYD9LDV6SZdYkj4UJVAgyf/"
+        "O0BEMtmmupES2DtMbguJFYR7eMOWK8L6EfJff6ykA1wkqk1ycSBeW1vN0";
+    TempDir d;
+    writeFolder(d.path(), {"1\nlama\n" + sha512 + "\n\n\n\nPublik\n" + defaultPicture() + "1\n0\n",
+                           "0\n", "0\n", "0\n", "0\n"});
+    bool ok;
+    loadFolder(d.path(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(S(dataPengguna.contents[0].kataSandi), sha512);
+    EXPECT_TRUE(checkPassword(W("rahasia"), dataPengguna.contents[0].kataSandi));
+}
+
+TEST_F(FormatTest, PictureRowsAreReadByTheirCellPositions) {
+    TempDir d;
+    // A trailing blank of a hand edit, dots between the cells, and more after position 18.
+    writeFolder(d.path(), {"1\nbudi\n" + kHash + "\n\n\n\nPublik\n" + "G # B & R * G + B = \n" +
+                               "R.*.R.*.R.*.R.*.R.*\n" + "B @ B @ B @ B @ B @ lagi\n" +
+                               defaultPicture(2) + "1\n0\n",
+                           "0\n", "0\n", "0\n", "0\n"});
+    bool ok;
+    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
+    ASSERT_TRUE(ok);
+    const FotoProfil& foto = dataPengguna.contents[0].fotoProfil;
+    const char* rows[] = {"G#B&R*G+B=", "R*R*R*R*R*", "B@B@B@B@B@", "R*R*R*R*R*", "R*R*R*R*R*"};
+    for (int r = 0; r < PROFIL_ROWS; r++)
+        for (int c = 0; c < PROFIL_COLS; c++)
+            EXPECT_EQ(S(foto.contents[r][c]), std::string(1, rows[r][c])) << r << " " << c;
+}
+
 TEST_F(FormatTest, TweetFileAndPositionalIds) {
     addTestUser("budi");
     addTestUser("ani");

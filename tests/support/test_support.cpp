@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "friends/graf_teman.hpp"
+#include "persistence/folderlock.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/state.hpp"
 #include "text/charmachine.hpp"
@@ -140,6 +141,8 @@ void prepareEmptyLoadedState() {
 
 void StateTest::SetUp() {
     prepareEmptyLoadedState();
+    // Each case is a session of its own, which has loaded or saved no folder yet.
+    forgetFolderGenerations();
 }
 
 void StateTest::TearDown() {

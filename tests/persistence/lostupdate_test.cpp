@@ -1,0 +1,90 @@
+// A save over a folder that another session has saved since this session loaded or saved it
+// asks first; without another session nothing is asked. The other session's save is played by
+// a second lock on the folder that writes a new generation, as a committing save does.
+#include "persist_support.hpp"
+
+namespace {
+
+class LostUpdateTest : public StateTest {};
+
+void otherSessionSaves(const std::string& dir) {
+    FolderLock other(dir.c_str());
+    uint64_t g;
+    ASSERT_TRUE(other.newGeneration(&g));
+    ASSERT_NE(g, 0u);
+}
+
+std::string saveWithAnswers(const std::string& dir, const std::string& answers, bool* ok) {
+    return runWithInput(answers, [&] { *ok = SIMPAN(W(dir)); });
+}
+
+std::string question(const std::string& dir) {
+    return "Folder " + dir + " telah diubah oleh sesi lain sejak dimuat. Timpa? (YA/TIDAK)\n";
+}
+
+TEST_F(LostUpdateTest, OnlyASaveOverAnotherSessionsSaveAsks) {
+    addTestUser("budi");
+    addTweet("budi", "pertama", at(1, 1, 2024, 0, 0, 0));
+    TempDir d;
+    bool ok = false;
+    // Saving, loading and saving again in one session asks nothing.
+    EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
+              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+    loadFolder(d.path(), &ok);
+    ASSERT_TRUE(ok);
+    addTweet("budi", "kedua", at(1, 1, 2024, 0, 0, 0));
+    EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
+              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+    EXPECT_TRUE(ok);
+
+    // TIDAK saves nothing and says so.
+    otherSessionSaves(d.path());
+    std::string files = configFiles(d.path());
+    addTweet("budi", "ketiga", at(1, 1, 2024, 0, 0, 0));
+    EXPECT_EQ(saveWithAnswers(d.path(), "TIDAK;", &ok),
+              saveAnnouncement(d.path()) + question(d.path()) +
+                  "Penyimpanan dibatalkan. Isi folder " + d.path() + " tidak diubah.\n");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(configFiles(d.path()), files);
+
+    // YA, after an answer in small letters, overwrites; the next save asks nothing again.
+    EXPECT_EQ(saveWithAnswers(d.path(), "ya;YA;", &ok),
+              saveAnnouncement(d.path()) + question(d.path()) + "(YA/TIDAK) huruf besar!\n" +
+                  "Penyimpanan telah berhasil dilakukan!\n");
+    EXPECT_TRUE(ok);
+    EXPECT_NE(configFiles(d.path()), files);
+    EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
+              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+
+    // End of input while the question waits saves nothing.
+    otherSessionSaves(d.path());
+    files = configFiles(d.path());
+    addTweet("budi", "keempat", at(1, 1, 2024, 0, 0, 0));
+    std::string out = saveWithAnswers(d.path(), "", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.rfind(saveAnnouncement(d.path()) + question(d.path()), 0), 0u) << out;
+    EXPECT_EQ(configFiles(d.path()), files);
+
+    // A load takes the other session's save as the new starting point.
+    loadFolder(d.path(), &ok);
+    EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
+              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+}
+
+TEST_F(LostUpdateTest, AFolderThisSessionNeverOpenedIsSavedWithoutAQuestion) {
+    addTestUser("budi");
+    TempDir d;
+    {
+        // Another session made it and saved it twice.
+        bool ok = false;
+        saveWithAnswers(d.path(), "", &ok);
+        forgetFolderGenerations();
+        otherSessionSaves(d.path());
+    }
+    bool ok = false;
+    EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
+              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+    EXPECT_TRUE(ok);
+}
+
+}  // namespace
