@@ -41,7 +41,9 @@ for ((r = 1; r <= rounds; r++)); do
   pa=$!
   "$helper" copy "$work/B" "$d/F" 2>"$d/errB" &
   pb=$!
-  "$helper" copy "$d/F" "$d/L" 2>"$d/errL" &
+  # The load starts a little later each round, so that it falls before, between and during the
+  # saves.
+  (sleep "0.0$((RANDOM % 10))"; exec "$helper" copy "$d/F" "$d/L" 2>"$d/errL") &
   pl=$!
   wait $pa || die "round $r: the save of A failed: $(head -c 300 "$d/errA")"
   wait $pb || die "round $r: the save of B failed: $(head -c 300 "$d/errB")"
