@@ -52,6 +52,12 @@ bool openSaveFile(const char* path, SaveFile* out) {
     return true;
 }
 
+SaveFile::~SaveFile() {
+    if (f != nullptr)
+        fclose(f);
+    free(buffer);
+}
+
 bool closeSaveFile(SaveFile* s) {
     bool ok = fflush(s->f) == 0 && ferror(s->f) == 0;
     ok = ok && syncFd(fileno(s->f));

@@ -12,9 +12,15 @@ constexpr const char* SAVE_TEMP_SUFFIX = ".tmp";
 // The mode of every file a save makes.
 constexpr mode_t SAVED_FILE_MODE = 0600;
 
+// One that a writer leaves open (a walk that ran out of memory) is closed when it goes out of
+// scope.
 struct SaveFile {
-    FILE* f;
-    char* buffer;
+    FILE* f = nullptr;
+    char* buffer = nullptr;
+    SaveFile() = default;
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+    ~SaveFile();
 };
 
 // Creates path afresh for writing: a stale file or link of that name is removed first, and the

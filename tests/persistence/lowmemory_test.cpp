@@ -84,6 +84,11 @@ bool runFailing(long n, const std::function<void()>& op) {
     return failed;
 }
 
+// The files this process has open: a save cut short must not leave one behind.
+int openFiles() {
+    return static_cast<int>(folderEntries("/proc/self/fd").size());
+}
+
 bool saysNoMemory(const std::string& out) {
     return out.find("emori tidak cukup") != std::string::npos;
 }
@@ -114,6 +119,7 @@ TEST_F(LowMemoryTest, ASaveThatRunsOutOfMemoryChangesNothing) {
         saveFolder(n.path());
         newFiles = configFiles(n.path());
     }
+    int files = openFiles();
     long n = 1;
     for (;; n++) {
         std::string out;
@@ -121,6 +127,7 @@ TEST_F(LowMemoryTest, ASaveThatRunsOutOfMemoryChangesNothing) {
         bool hit = false;
         out = runWithInput("", [&] { hit = runFailing(n, [&] { ok = SIMPAN(W(d.path())); }); });
         ASSERT_EQ(stateFingerprint(), state) << n;
+        ASSERT_EQ(openFiles(), files) << n;
         ASSERT_EQ(folderEntries(d.path()),
                   (std::vector<std::string>{"balasan.config", "draf.config", "kicauan.config",
                                             "pengguna.config", "utas.config"}))
