@@ -135,9 +135,10 @@ bool finishConfigWrite(SaveFile* s) {
     return false;
 }
 
+// The program has one thread: the writes need no lock of the stream.
 void putLine(FILE* f, const char* s, int n) {
-    fwrite(s, 1, static_cast<size_t>(n), f);
-    putc('\n', f);
+    fwrite_unlocked(s, 1, static_cast<size_t>(n), f);
+    putc_unlocked('\n', f);
 }
 
 // The line end goes into the same buffer, so each field is one write.
@@ -145,21 +146,21 @@ void putText(FILE* f, const Word& w) {
     char buf[ENCODED_TEXT_CAP + 1];
     int n = encodeText(w, buf);
     buf[n++] = '\n';
-    fwrite(buf, 1, static_cast<size_t>(n), f);
+    fwrite_unlocked(buf, 1, static_cast<size_t>(n), f);
 }
 
 void putInt(FILE* f, int v) {
     char buf[13];
     int n = formatInteger(v, buf);
     buf[n++] = '\n';
-    fwrite(buf, 1, static_cast<size_t>(n), f);
+    fwrite_unlocked(buf, 1, static_cast<size_t>(n), f);
 }
 
 void putDatetime(FILE* f, const DATETIME& d) {
     char buf[DATETIME_TEXT_LENGTH + 1];
     formatDatetime(d, buf);
     buf[DATETIME_TEXT_LENGTH] = '\n';
-    fwrite(buf, 1, sizeof buf, f);
+    fwrite_unlocked(buf, 1, sizeof buf, f);
 }
 
 void putRow(FILE* f, const int* row, int count) {

@@ -2,20 +2,45 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The length of the run before the first of the three characters that an escape may involve.
-// Texts are short: one pass over a table beats a search for each character.
+// Most texts hold none: they are looked at sixteen bytes at a time, the rest byte by byte.
 int plainRun(const char* s, int n) {
-    static constexpr struct Special {
-        bool at[256] = {};
-        constexpr Special() {
-            at[static_cast<unsigned char>('\\')] = true;
-            at[static_cast<unsigned char>('\n')] = true;
-            at[static_cast<unsigned char>('\r')] = true;
-        }
-    } special;
     int i = 0;
-    while (i < n && !special.at[static_cast<unsigned char>(s[i])]) i++;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0)
+            return i + __builtin_ctz(mask);
+    }
+#endif
+    while (i < n && s[i] != '\\' && s[i] != '\n' && s[i] != '\r') i++;
+    return i;
+}
+
+// The length of the run before the first backslash, looked for the same way.
+int runBeforeBackslash(const char* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+        if (mask != 0)
+            return i + __builtin_ctz(mask);
+    }
+#endif
+    while (i < n && s[i] != '\\') i++;
     return i;
 }
 }  // namespace
@@ -50,8 +75,7 @@ int encodeText(const Word& w, char* out) {
 
 bool decodeText(const char* s, int n, Word* out) {
     // Up to the first backslash nothing changes: that part goes in one copy.
-    const void* escape = memchr(s, '\\', static_cast<size_t>(n));
-    int plain = escape == nullptr ? n : static_cast<int>(static_cast<const char*>(escape) - s);
+    int plain = runBeforeBackslash(s, n);
     if (plain > NMax)
         return false;
     memcpy(out->chars, s, static_cast<size_t>(plain));

@@ -36,6 +36,14 @@ void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
             pending->push_back(node->left);
         if (node->right != nullptr)
             pending->push_back(node->right);
+        // The save waits on memory, not on work: the next reply's fields are asked for while
+        // this one is written.
+        if (!pending->empty()) {
+            const Balasan& next = pending->back()->info;
+            __builtin_prefetch(&next.text.chars[0]);
+            __builtin_prefetch(&next.text.length);
+            __builtin_prefetch(&next.author.length);
+        }
     }
 }
 

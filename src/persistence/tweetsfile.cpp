@@ -25,6 +25,15 @@ void presizeTweetList(const ConfigLines& in, int n) {
     expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
 }
 
+constexpr int PREFETCH_AHEAD = 4;
+
+void prefetchTexts(const Kicauan& k) {
+    __builtin_prefetch(&k.text.chars[0]);
+    __builtin_prefetch(&k.text.length);
+    __builtin_prefetch(&k.author.chars[0]);
+    __builtin_prefetch(&k.author.length);
+}
+
 }  // namespace
 
 bool WriteKicauanConfig(const char* path) {
@@ -36,6 +45,10 @@ bool WriteKicauanConfig(const char* path) {
     putInt(f, n);
     for (int i = 1; i <= n; i++) {
         const Kicauan& k = ListKicauanData.buffer[i];
+        // The save waits on memory, not on work: the texts of a tweet further on are asked for
+        // while this one is written.
+        if (i + PREFETCH_AHEAD <= n)
+            prefetchTexts(ListKicauanData.buffer[i + PREFETCH_AHEAD]);
         putInt(f, i);
         putText(f, k.text);
         putInt(f, k.likes);
