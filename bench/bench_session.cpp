@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int PAIRS = 10;
+constexpr int PAIRS = 11;
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
 constexpr int CHAIN_TWEETS = 100;   // tweets holding one chain of replies each
@@ -43,7 +43,7 @@ constexpr int DRAFTS = 1000;
 constexpr int THREADS = 1000;
 constexpr int CONTINUATIONS = 10;
 constexpr int SIDE_BY_SIDE = 10000;  // replies to one tweet for BALASAN
-constexpr int BALASAN_CALLS = 50;
+constexpr int BALASAN_CALLS = 100;
 constexpr int SPELL_CALLS = 2000;
 constexpr const char* MISSPELLED = "QWERTYUIOPASDFGH";  // 16 characters, near no keyword
 constexpr const char* HASH =
@@ -291,6 +291,40 @@ Sides measure(const std::string& name, const std::string& input, std::vector<std
     return measure(name, input, plain, [] {});
 }
 
+// What a step adds: sessions without it and with it `steps` times, run next to each other on both
+// sides, PAIRS times; the figure is the median of the differences, per step.
+struct Increment {
+    double ciprik, plain;
+};
+
+template <typename Before>
+Increment measureIncrement(const std::string& name, const std::string& without,
+                           const std::vector<std::string>& plainWithout, const std::string& with,
+                           const std::vector<std::string>& plainWith, int steps, Before before) {
+    std::string in0 = scratch + "/" + name + "_0.in";
+    std::string inK = scratch + "/" + name + "_k.in";
+    spit(in0, without);
+    spit(inK, with);
+    std::string outC = scratch + "/" + name + ".ciprik.out";
+    std::string outP = scratch + "/" + name + ".plain.out";
+    std::vector<double> c, p;
+    for (int r = 0; r < PAIRS; r++) {
+        before();
+        double c0 = run({ciprik()}, in0, outC).seconds;
+        before();
+        double p0 = run(plainWithout, in0, outP).seconds;
+        before();
+        double cK = run({ciprik()}, inK, outC).seconds;
+        before();
+        double pK = run(plainWith, inK, outP).seconds;
+        c.push_back((cK - c0) / steps);
+        p.push_back((pK - p0) / steps);
+    }
+    if (slurp(outC) != slurp(outP))
+        fail("the plain pass of " + name + " does not print what the session prints");
+    return Increment{median(c), median(p)};
+}
+
 // The console output of one session, to be printed by the plain pass.
 std::string sessionOutput(const std::string& name, const std::string& input) {
     std::string in = scratch + "/" + name + ".probe.in";
@@ -341,6 +375,13 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
+long long fixedGlobalBytes() {
+    return static_cast<long long>(sizeof(dataPengguna) + sizeof(currentPengguna) +
+                                  sizeof(dataFriendRequest) + sizeof(dataTeman) +
+                                  sizeof(matrixPertemanan) + sizeof(matrixPermintaan) +
+                                  sizeof(currentWord) + sizeof(currentBaris) + sizeof(KeyWords));
+}
+
 // The bytes of the records that a loaded state holds: every tweet, reply node, draft node and
 // thread node, the slots of the tweet list, reply table and thread list that are in use, and the
 // fixed globals (the user table, the friend graph, the request queues, the matrices and the
@@ -350,9 +391,7 @@ long long recordBytes(int scale) {
     long long replies = static_cast<long long>(REPLIES) * scale;
     long long drafts = static_cast<long long>(DRAFTS / USERS) * USERS * scale;
     long long threads = static_cast<long long>(THREADS) * scale;
-    long long fixed = sizeof(dataPengguna) + sizeof(currentPengguna) + sizeof(dataFriendRequest) +
-                      sizeof(dataTeman) + sizeof(matrixPertemanan) + sizeof(matrixPermintaan) +
-                      sizeof(currentWord) + sizeof(currentBaris) + sizeof(KeyWords);
+    long long fixed = fixedGlobalBytes();
     return tweets * static_cast<long long>(sizeof(Kicauan) + sizeof(Tree)) +
            replies * static_cast<long long>(sizeof(TreeNode)) +
            drafts * static_cast<long long>(sizeof(NodeDraf)) +
@@ -361,7 +400,8 @@ long long recordBytes(int scale) {
 }
 
 struct Figures {
-    Sides load, save, balasan0, balasanK, spell0, spellK, empty;
+    Sides load, empty;
+    Increment save, balasan, spell;
     long long folder, records;
 };
 
@@ -386,22 +426,23 @@ Figures measureScale(int scale) {
         measure("load" + s, input, concat({PLAIN_PROGRAM, "read", head, none}, configFiles(dir)));
 
     auto clear = [&] { fresh(dest); };
+    std::string loadInput = input;
     input = dir + ";\nSIMPAN " + dest + ";\nTUTUP_PROGRAM;\n";
     clear();
-    head = file("save" + s + ".head", sessionOutput("save" + s, input));
-    f.save = measure("save" + s, input,
-                     concat({PLAIN_PROGRAM, "save", head, none, dest}, configFiles(dir)), clear);
+    std::string saveHead = file("save" + s + ".head", sessionOutput("save" + s, input));
+    f.save = measureIncrement(
+        "save" + s, loadInput, concat({PLAIN_PROGRAM, "read", head, none}, configFiles(dir)), input,
+        concat({PLAIN_PROGRAM, "save", saveHead, none, dest}, configFiles(dir)), 1, clear);
 
     std::string start = flat + ";\nMASUK;\npengguna_1;\nrahasia;\n";
     Split b = splitRepeated("balasan" + s, start, "BALASAN 1;\n", "TUTUP_PROGRAM;\n");
     std::string bh = file("balasan" + s + ".head", b.head);
     std::string bt = file("balasan" + s + ".tail", b.tail);
     std::string bu = file("balasan" + s + ".unit", b.unit);
-    f.balasan0 = measure("balasan" + s + "_0", start + "TUTUP_PROGRAM;\n",
-                         {PLAIN_PROGRAM, "print", bh, bt, bu, "0"});
-    f.balasanK = measure("balasan" + s + "_k",
-                         start + repeat("BALASAN 1;\n", BALASAN_CALLS) + "TUTUP_PROGRAM;\n",
-                         {PLAIN_PROGRAM, "print", bh, bt, bu, std::to_string(BALASAN_CALLS)});
+    f.balasan = measureIncrement(
+        "balasan" + s, start + "TUTUP_PROGRAM;\n", {PLAIN_PROGRAM, "print", bh, bt, bu, "0"},
+        start + repeat("BALASAN 1;\n", BALASAN_CALLS) + "TUTUP_PROGRAM;\n",
+        {PLAIN_PROGRAM, "print", bh, bt, bu, std::to_string(BALASAN_CALLS)}, BALASAN_CALLS, [] {});
 
     if (scale != 1)
         return f;
@@ -410,9 +451,9 @@ Figures measureScale(int scale) {
     Split w = splitRepeated("spell" + s, start, word, "");
     std::string wh = file("spell" + s + ".head", w.head);
     std::string wt = file("spell" + s + ".tail", w.tail);
-    f.spell0 = measure("spell" + s + "_0", start, {PLAIN_PROGRAM, "spell", wh, wt});
-    f.spellK = measure("spell" + s + "_k", start + repeat(word, SPELL_CALLS),
-                       {PLAIN_PROGRAM, "spell", wh, wt});
+    f.spell = measureIncrement("spell", start, {PLAIN_PROGRAM, "spell", wh, wt},
+                               start + repeat(word, SPELL_CALLS), {PLAIN_PROGRAM, "spell", wh, wt},
+                               SPELL_CALLS, [] {});
 
     head = file("empty.head", sessionOutput("empty", start));
     f.empty = measure("empty" + s, start, {PLAIN_PROGRAM, "write", head, none});
@@ -444,14 +485,9 @@ void printRatio(const Ratio& r, const Ratio* twice) {
 std::vector<Ratio> ratios(const Figures& f) {
     return {
         {"start + MUAT + TUTUP_PROGRAM", f.load.ciprik, f.load.plain, 4, "ms"},
-        {"SIMPAN elsewhere (increment over the load)", f.save.ciprik - f.load.ciprik,
-         f.save.plain - f.load.plain, 1.5, "ms"},
-        {"BALASAN, replies side by side (a call)",
-         (f.balasanK.ciprik - f.balasan0.ciprik) / BALASAN_CALLS,
-         (f.balasanK.plain - f.balasan0.plain) / BALASAN_CALLS, 3, "ms"},
-        {"a misspelled 16-character command (a call)",
-         (f.spellK.ciprik - f.spell0.ciprik) / SPELL_CALLS,
-         (f.spellK.plain - f.spell0.plain) / SPELL_CALLS, 3, "us"},
+        {"SIMPAN elsewhere (increment over the load)", f.save.ciprik, f.save.plain, 1.5, "ms"},
+        {"BALASAN, replies side by side (a call)", f.balasan.ciprik, f.balasan.plain, 3, "ms"},
+        {"a misspelled 16-character command (a call)", f.spell.ciprik, f.spell.plain, 3, "us"},
         {"start-up to the first >>> , empty folder", f.empty.ciprik, f.empty.plain, 2, "ms"},
         {"peak memory after the load / record bytes", static_cast<double>(f.load.peak),
          static_cast<double>(f.records), 1.15, "MB"},
@@ -486,6 +522,11 @@ int main(int argc, char** argv) {
     printf("  folder x1 %.1f MB, records x1 %.1f MB; folder x2 %.1f MB, records x2 %.1f MB\n",
            static_cast<double>(one.folder) / 1e6, static_cast<double>(one.records) / 1e6,
            static_cast<double>(two.folder) / 1e6, static_cast<double>(two.records) / 1e6);
+    printf(
+        "  a tweet costs %zu bytes (its record %zu, its reply-table slot %zu); a reply %zu bytes "
+        "(its node, without an allocator header); the fixed globals %.1f MB, counted whole\n",
+        sizeof(Kicauan) + sizeof(Tree), sizeof(Kicauan), sizeof(Tree), sizeof(TreeNode),
+        static_cast<double>(fixedGlobalBytes()) / 1e6);
     std::vector<Ratio> r1 = ratios(one), r2 = ratios(two);
     puts("x1:");
     for (size_t i = 0; i < r1.size(); i++) {
