@@ -62,5 +62,5 @@ for ((r = 1; r <= rounds; r++)); do
   counts="$counts $final/$seen"
   rm -rf "$d"
 done
-echo "rounds: $rounds; final/seen-during:$(echo "$counts" | tr ' ' '\n' | sort | uniq -c | tr -s ' \n' ' ')"
+echo "rounds: $rounds; final/seen-during (count): $(printf '%s\n' $counts | sort | uniq -c | awk '{printf "%s %s  ", $2, $1}')"
 exit 0

@@ -1,6 +1,9 @@
 // A save over a folder that another session has saved since this session loaded or saved it
 // asks first; without another session nothing is asked. The other session's save is played by
 // a second lock on the folder that writes a new generation, as a committing save does.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "persist_support.hpp"
 
 namespace {
@@ -85,6 +88,34 @@ TEST_F(LostUpdateTest, AFolderThisSessionNeverOpenedIsSavedWithoutAQuestion) {
     EXPECT_EQ(saveWithAnswers(d.path(), "", &ok),
               saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
+}
+
+TEST_F(LostUpdateTest, ASaveOfASecondProcessIsNoticed) {
+    addTestUser("budi");
+    TempDir d;
+    bool ok = false;
+    saveWithAnswers(d.path(), "", &ok);
+    loadFolder(d.path(), &ok);
+    ASSERT_TRUE(ok);
+    fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other session: it saves the folder with a tweet of its own.
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(2);
+        addTweet("budi", "dari sesi lain", at(2, 1, 2024, 0, 0, 0));
+        _exit(SIMPAN(W(d.path())) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string files = configFiles(d.path());
+    EXPECT_NE(files.find("dari sesi lain"), std::string::npos);
+    EXPECT_EQ(saveWithAnswers(d.path(), "TIDAK;", &ok),
+              saveAnnouncement(d.path()) + question(d.path()) +
+                  "Penyimpanan dibatalkan. Isi folder " + d.path() + " tidak diubah.\n");
+    EXPECT_EQ(configFiles(d.path()), files);
 }
 
 }  // namespace
