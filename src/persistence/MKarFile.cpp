@@ -68,6 +68,24 @@ size_t lineFeedIn(const char* from, size_t span) {
     return found == nullptr ? span : static_cast<size_t>(static_cast<const char*>(found) - from);
 }
 
+// Copies span bytes of the block to out, which has room for `room`. Where the room allows, the
+// copy goes in whole sixteen-byte pieces from the start of the line, the way a reader of the line
+// then loads it, so that each of those loads finds its bytes in one store. The bytes past span
+// that such a piece carries are not part of the line.
+void copyRun(char* out, size_t room, const char* from, size_t span) {
+#if defined(__SSE2__)
+    size_t i = 0;
+    for (; i < span && i + 16 <= room; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    if (i < span)
+        memcpy(out + i, from + i, span - i);
+#else
+    (void)room;
+    memcpy(out, from, span);
+#endif
+}
+
 void findCarriageReturn() {
     const void* cr = memchr(block + nextAt, '\r', blockLength - nextAt);
     crAt = cr == nullptr ? blockLength : static_cast<size_t>(static_cast<const char*>(cr) - block);
@@ -128,20 +146,21 @@ void advMKarFile() {
 int copyMKarFileLine(char* out, int room) {
     int n = 0;
     while (!EOPFile && n < room && currentCharFile != '\n' && currentCharFile != '\r') {
-        out[n++] = currentCharFile;
-        // The rest of the line that the block holds goes in one copy.
-        const char* from = block + nextAt;
-        size_t span = blockLength - nextAt;
+        // currentCharFile is still in the block, just before nextAt: the line is copied from
+        // there in one piece, up to the line end, the block's end or the room.
+        size_t at = nextAt - 1;
+        const char* from = block + at;
+        size_t span = blockLength - at;
         if (span > static_cast<size_t>(room - n))
             span = static_cast<size_t>(room - n);
         if (crAt < nextAt)
             findCarriageReturn();
-        if (crAt - nextAt < span)
-            span = crAt - nextAt;
+        if (crAt - at < span)
+            span = crAt - at;
         span = lineFeedIn(from, span);
-        memcpy(out + n, from, span);
+        copyRun(out + n, static_cast<size_t>(room - n), from, span);
         n += static_cast<int>(span);
-        nextAt += span;
+        nextAt = at + span;
         advMKarFile();
     }
     return n;

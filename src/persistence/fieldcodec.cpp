@@ -43,6 +43,18 @@ int runBeforeBackslash(const char* s, int n) {
     while (i < n && s[i] != '\\') i++;
     return i;
 }
+// Copies n bytes in sixteen-byte pieces from the start and the rest byte by byte: the line was
+// just stored the same way by the scanner, so every load finds its bytes in one store (a load
+// across two stores waits for both to reach the cache).
+void copyPlain(char* out, const char* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+    for (; i < n; i++) out[i] = s[i];
+}
 }  // namespace
 
 int encodeText(const Word& w, char* out) {
@@ -78,7 +90,7 @@ bool decodeText(const char* s, int n, Word* out) {
     int plain = runBeforeBackslash(s, n);
     if (plain > NMax)
         return false;
-    memcpy(out->chars, s, static_cast<size_t>(plain));
+    copyPlain(out->chars, s, plain);
     int k = plain;
     for (int i = plain; i < n; i++) {
         char c = s[i];

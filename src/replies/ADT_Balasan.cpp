@@ -25,6 +25,14 @@ Balasan CreateBalasan(Kicauan* tweet, int parentId, const Word& author, const DA
     return b;
 }
 
+void copyBalasan(Balasan* to, const Balasan& from) {
+    to->id = from.id;
+    copyWord(&to->author, from.author);
+    to->datetime = from.datetime;
+    copyWord(&to->text, from.text);
+    to->parentId = from.parentId;
+}
+
 void PrintIndentasi(int count) {
     if (count > 0)
         printf("%*s", count, "");

@@ -19,6 +19,9 @@ struct Balasan {
 // Raises the tweet's replyCounter and gives the reply the new value as its id.
 Balasan CreateBalasan(Kicauan* tweet, int parentId, const Word& author, const DATETIME& datetime,
                       const Word& text);
+// Copies a reply; of its texts only the characters in use (a node is filled this way, so a load
+// writes what the reply holds, not its whole 600 bytes).
+void copyBalasan(Balasan* to, const Balasan& from);
 void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);

@@ -16,7 +16,7 @@ Tree NewTree(Tree left, Tree right, const Balasan& b) {
     Tree node = static_cast<Tree>(treeNodes.take());
     if (node == nullptr)
         return nullptr;
-    node->info = b;
+    copyBalasan(&node->info, b);
     node->left = left;
     node->right = right;
     return node;

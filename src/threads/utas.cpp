@@ -19,11 +19,19 @@ KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const
     return k;
 }
 
+void copyKicauanUtas(KicauanUtas* to, const KicauanUtas& from) {
+    to->idUtas = from.idUtas;
+    to->idKicau = from.idKicau;
+    copyWord(&to->author, from.author);
+    to->datetime = from.datetime;
+    copyWord(&to->text, from.text);
+}
+
 NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k) {
     NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
     if (node == nullptr)
         return nullptr;
-    node->info = k;
+    copyKicauanUtas(&node->info, k);
     node->next = nullptr;
     return node;
 }

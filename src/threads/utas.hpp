@@ -23,6 +23,8 @@ typedef NodeKicauanUtas* ListUtas;
 
 KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const DATETIME& datetime,
                               const Word& text);
+// Copies a thread element; of its texts only the characters in use.
+void copyKicauanUtas(KicauanUtas* to, const KicauanUtas& from);
 NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k);  // null when no memory
 void CreateListUtas(ListUtas* l);
 bool isEmptyUtas(ListUtas l);

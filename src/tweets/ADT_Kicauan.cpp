@@ -17,6 +17,14 @@ void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& 
     out->replyCounter = 0;
 }
 
+void copyKicauan(Kicauan* to, const Kicauan& from) {
+    copyWord(&to->author, from.author);
+    to->datetime = from.datetime;
+    copyWord(&to->text, from.text);
+    to->likes = from.likes;
+    to->replyCounter = from.replyCounter;
+}
+
 void AddLike(Kicauan* k) {
     if (k->likes < INT_MAX)
         k->likes++;

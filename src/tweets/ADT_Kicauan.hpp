@@ -12,6 +12,8 @@ struct Kicauan {
     int replyCounter;  // id of the last reply made for this tweet; not stored in the tweet file
 };
 
+// Copies a tweet; of its texts only the characters in use.
+void copyKicauan(Kicauan* to, const Kicauan& from);
 void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& datetime,
                    const Word& text);
 void AddLike(Kicauan* k);  // stays at the limit of int

@@ -105,7 +105,7 @@ bool insertLastKicau(ListDinKicauan* l, const Kicauan& k) {
             return false;
     }
     l->neff++;
-    l->buffer[l->neff] = k;
+    copyKicauan(&l->buffer[l->neff], k);
     CURRENT_ID_KICAUAN++;
     return true;
 }
