@@ -169,6 +169,10 @@ void CreatePembacaBalasan(PembacaBalasan* p) {
 bool isTertutupBagiPembaca(const PembacaBalasan& p, const Word& author) {
     for (int i = 0; i < p.nTertutup; i++) {
         const Word& nama = *p.tertutup[i];
+        // Asked for every reply of a tree: the cheap tests first, in place.
+        if (nama.length != author.length ||
+            (nama.length > 0 && nama.chars[nama.length - 1] != author.chars[nama.length - 1]))
+            continue;
         if (isSameWord(nama, author))
             return true;
     }

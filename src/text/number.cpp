@@ -48,12 +48,13 @@ bool parseIntegerRow(const char* s, int n, int* out, int count) {
 }
 
 int formatInteger(int v, char* out) {
-    char digits[12];
+    // The magnitude as an unsigned number, so that INT_MIN has one too; 32-bit division by ten is
+    // a multiplication.
+    unsigned m = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    char digits[10];
     int k = 0;
-    // Worked on as a negative number so that INT_MIN has a magnitude too.
-    long long m = v < 0 ? v : -static_cast<long long>(v);
     do {
-        digits[k++] = static_cast<char>('0' - m % 10);
+        digits[k++] = static_cast<char>('0' + m % 10);
         m /= 10;
     } while (m != 0);
     int len = 0;

@@ -63,7 +63,45 @@ static char digitOf(int v) {
     return static_cast<char>('0' + v);
 }
 
+namespace {
+// "00" to "99": a field of two digits is one copy (a listing writes a date-time per item).
+constexpr struct TwoDigits {
+    char text[200] = {};
+    constexpr TwoDigits() {
+        for (int v = 0; v < 100; v++) {
+            text[2 * v] = static_cast<char>('0' + v / 10);
+            text[2 * v + 1] = static_cast<char>('0' + v % 10);
+        }
+    }
+} TWO_DIGITS;
+
+void putTwo(char* out, int v) {
+    out[0] = TWO_DIGITS.text[2 * v];
+    out[1] = TWO_DIGITS.text[2 * v + 1];
+}
+}  // namespace
+
 void formatDatetime(const DATETIME& d, char* out) {
+    // The fields are in range here (callers check or the record was made so); a field out of
+    // range is still written digit by digit as before.
+    bool inRange = d.day >= 0 && d.day <= 99 && d.month >= 0 && d.month <= 99 && d.year >= 0 &&
+                   d.year <= 9999 && d.time.hour >= 0 && d.time.hour <= 99 && d.time.minute >= 0 &&
+                   d.time.minute <= 99 && d.time.second >= 0 && d.time.second <= 99;
+    if (inRange) {
+        putTwo(out, d.day);
+        out[2] = '/';
+        putTwo(out + 3, d.month);
+        out[5] = '/';
+        putTwo(out + 6, d.year / 100);
+        putTwo(out + 8, d.year % 100);
+        out[10] = ' ';
+        putTwo(out + 11, d.time.hour);
+        out[13] = ':';
+        putTwo(out + 14, d.time.minute);
+        out[16] = ':';
+        putTwo(out + 17, d.time.second);
+        return;
+    }
     out[0] = digitOf(d.day / 10);
     out[1] = digitOf(d.day % 10);
     out[2] = '/';
