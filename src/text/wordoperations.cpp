@@ -19,7 +19,11 @@ bool isSameWord(const Word& a, const Word& b) {
 
 void copyWord(Word* to, const Word& from) {
     int n = from.length < 0 ? 0 : from.length > NMax ? NMax : from.length;
-    memcpy(to->chars, from.chars, static_cast<size_t>(n));
+    // Sixteen bytes at a time: a short text is a few plain moves, where a copy of variable length
+    // would start a string instruction. Bytes past the length are free to carry anything.
+    int i = 0;
+    for (; i < n && i + 16 <= NMax; i += 16) memcpy(to->chars + i, from.chars + i, 16);
+    for (; i < n; i++) to->chars[i] = from.chars[i];
     to->length = from.length;
 }
 
