@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/globalvar.hpp"
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
@@ -71,6 +75,7 @@ void PencetakBalasan::datetime(const DATETIME& d) {
     used_ += static_cast<size_t>(formatTulisDATETIME(d, chars_ + used_));
 }
 
+// Every text of a user goes through here, so none of its bytes can steer the terminal.
 namespace {
 // The bytes that the visible form of a text may change: C0 controls but line feed and tab, DEL,
 // and the lead byte of the C1 controls. A text without any is its own visible form.
@@ -84,29 +89,65 @@ constexpr struct MaybeControl {
 } maybeControl;
 }  // namespace
 
-// Every text of a user goes through here, so none of its bytes can steer the terminal.
-void PencetakBalasan::userText(const Word& w) {
-    size_t n = static_cast<size_t>(w.length);
-    room(visibleTextCap(n));
+namespace {
+
+// Writes the visible form of w at p, which has room for visibleTextCap(w.length) + 16 bytes, and
+// returns the end. Plain stretches go sixteen bytes at a time, the last few bytes as one more
+// piece of sixteen (what it carries past the text is overwritten or past the end); from the first
+// byte that may be a control on, the visible-text rule writes the rest.
+char* putUserText(char* p, const Word& w) {
+    size_t n = static_cast<size_t>(w.length < 0 ? 0 : w.length > NMax ? NMax : w.length);
     size_t plain = 0;
-    // Eight bytes at a time while none of them is below a blank, DEL or the C1 lead byte.
-    constexpr uint64_t ONES = 0x0101010101010101ull;
-    constexpr uint64_t HIGH = 0x8080808080808080ull;
-    while (plain + 8 <= n) {
-        uint64_t x;
-        memcpy(&x, w.chars + plain, 8);
-        uint64_t del = x ^ (0x7F * ONES);
-        uint64_t c2 = x ^ (0xC2 * ONES);
-        uint64_t suspect = ((x - 0x20 * ONES) & ~x) | ((del - ONES) & ~del) | ((c2 - ONES) & ~c2);
-        if ((suspect & HIGH) != 0)
+#if defined(__SSE2__)
+    const __m128i belowBlank = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(0xC2));
+    auto suspects = [&](__m128i v) {
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, belowBlank), belowBlank),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, c1Lead)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; plain < n && plain + 16 <= static_cast<size_t>(NMax); plain += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.chars + plain));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + plain), v);
+        unsigned hits = suspects(v);
+        size_t left = n - plain;
+        if (left < 16)
+            hits &= (1u << left) - 1;
+        if (hits != 0) {
+            plain += static_cast<size_t>(__builtin_ctz(hits));
             break;
-        plain += 8;
+        }
+        if (left <= 16) {
+            plain = n;
+            break;
+        }
     }
-    while (plain < n && !maybeControl.at[static_cast<unsigned char>(w.chars[plain])]) plain++;
-    memcpy(chars_ + used_, w.chars, plain);
-    used_ += plain;
+#endif
+    for (; plain < n && !maybeControl.at[static_cast<unsigned char>(w.chars[plain])]; plain++)
+        p[plain] = w.chars[plain];
+    p += plain;
     if (plain < n)
-        used_ += appendVisibleText(chars_ + used_, w.chars + plain, n - plain);
+        p += appendVisibleText(p, w.chars + plain, n - plain);
+    return p;
+}
+
+char* putBlanks(char* p, int n) {
+    for (int i = 0; i < n; i++) *p++ = ' ';
+    return p;
+}
+
+template <size_t N>
+char* putLiteral(char* p, const char (&s)[N]) {
+    memcpy(p, s, N - 1);
+    return p + N - 1;
+}
+
+}  // namespace
+
+void PencetakBalasan::userText(const Word& w) {
+    room(visibleTextCap(static_cast<size_t>(w.length)) + 16);
+    used_ = static_cast<size_t>(putUserText(chars_ + used_, w) - chars_);
 }
 
 void PencetakBalasan::room(size_t n) {
@@ -121,6 +162,45 @@ void PencetakBalasan::flush() {
 }
 
 void PencetakBalasan::cetak(int indent, const Balasan& b, bool tertutup) {
+    size_t need = 80 + 4 * static_cast<size_t>(indent > 0 ? indent : 0) + DATETIME_PRINT_CAP +
+                  visibleTextCap(static_cast<size_t>(b.author.length)) +
+                  visibleTextCap(static_cast<size_t>(b.text.length)) + 32;
+    if (need > CAP) {
+        cetakPanjang(indent, b, tertutup);
+        return;
+    }
+    // The whole block fits: room is made once and the block is written straight in.
+    room(need);
+    char* p = chars_ + used_;
+    *p++ = '\n';
+    p = putBlanks(p, indent);
+    p = putLiteral(p, "| ID = ");
+    p += formatInteger(b.id, p);
+    *p++ = '\n';
+    if (tertutup) {
+        for (int i = 0; i < 3; i++) {
+            p = putBlanks(p, indent);
+            p = putLiteral(p, "| PRIVAT\n");
+        }
+    } else {
+        p = putBlanks(p, indent);
+        p = putLiteral(p, "| ");
+        p = putUserText(p, b.author);
+        *p++ = '\n';
+        p = putBlanks(p, indent);
+        p = putLiteral(p, "| ");
+        p += formatTulisDATETIME(b.datetime, p);
+        *p++ = '\n';
+        p = putBlanks(p, indent);
+        p = putLiteral(p, "| ");
+        p = putUserText(p, b.text);
+        *p++ = '\n';
+    }
+    used_ = static_cast<size_t>(p - chars_);
+}
+
+// A block deeper than the buffer: piece by piece, the buffer written whenever it fills.
+void PencetakBalasan::cetakPanjang(int indent, const Balasan& b, bool tertutup) {
     literal("\n", 1);
     blanks(indent);
     literal("| ID = ", 7);

@@ -41,6 +41,7 @@ class PencetakBalasan {
 
   private:
     static constexpr size_t CAP = 8192;
+    void cetakPanjang(int indent, const Balasan& b, bool tertutup);
     void blanks(int n);
     void literal(const char* s, size_t n);
     void number(int v);

@@ -264,8 +264,13 @@ TEST_F(TreeBalasanTest, ControlsAnywhereInATextAreShownByTheVisibleTextRule) {
     const std::string controls[] = {"\x01", "\x08", "\x1b", "\x7f", "\xc2\x9b", "\xc2\xa0",
                                     "\t",   "\n",   "\r\n", "\r",   "\x1f"};
     for (const std::string& c : controls) {
-        for (size_t at = 0; at < 20; at++) {
-            std::string text = std::string(at, 'a') + c + "zz";
+        std::vector<std::string> texts;
+        for (size_t at = 0; at < 40; at++) texts.push_back(std::string(at, 'a') + c + "zz");
+        // At the end of a full text, where the last pieces of sixteen no longer fit.
+        texts.push_back(std::string(NMax - c.size(), 'b') + c);
+        texts.push_back(std::string(NMax - 12 - c.size(), 'b') + c + std::string(12, 'b'));
+        for (size_t at = 0; at < texts.size(); at++) {
+            const std::string& text = texts[at];
             char shown[visibleTextCap(NMax)];
             size_t n = appendVisibleText(shown, text.data(), text.size());
             std::string want =
