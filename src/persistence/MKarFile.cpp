@@ -161,7 +161,13 @@ int copyMKarFileLine(char* out, int room) {
         copyRun(out + n, static_cast<size_t>(room - n), from, span);
         n += static_cast<int>(span);
         nextAt = at + span;
-        advMKarFile();
+        // The character after the copy, from the block in place while it holds one.
+        if (nextAt < blockLength) {
+            currentCharFile = block[nextAt++];
+            retval = 1;
+        } else {
+            advMKarFile();
+        }
     }
     return n;
 }

@@ -5,18 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-bool isSameWord(const Word& a, const Word& b) {
-    if (a.length != b.length)
-        return false;
-    if (a.length <= 0)
-        return true;
-    // Names of one table often share their start (budi1, budi2): the last character tells most
-    // of them apart before the whole comparison.
-    if (a.chars[a.length - 1] != b.chars[a.length - 1])
-        return false;
-    return memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
-}
-
 void copyWord(Word* to, const Word& from) {
     int n = from.length < 0 ? 0 : from.length > NMax ? NMax : from.length;
     // Sixteen bytes at a time: a short text is a few plain moves, where a copy of variable length

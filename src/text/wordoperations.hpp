@@ -5,10 +5,23 @@
 // formatDatetime).
 #pragma once
 
+#include <cstring>
+
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 
-bool isSameWord(const Word& a, const Word& b);  // same length, same characters
+// Same length, same characters. Inline: the lookups by name ask it for every user, and names of
+// one table often share their start (budi1, budi2), so the last character tells most apart before
+// the whole comparison.
+inline bool isSameWord(const Word& a, const Word& b) {
+    if (a.length != b.length)
+        return false;
+    if (a.length <= 0)
+        return true;
+    if (a.chars[a.length - 1] != b.chars[a.length - 1])
+        return false;
+    return memcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
+}
 // Copies the characters in use and the length; the characters past the length are not copied
 // (a record holds two 280-character texts, mostly short, and the records are copied by the
 // hundred thousand in a load).
