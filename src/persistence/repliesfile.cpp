@@ -1,5 +1,6 @@
 #include "persistence/repliesfile.hpp"
 
+#include <cstddef>
 #include <vector>
 
 #include "persistence/MBarisFile.hpp"
@@ -36,14 +37,15 @@ void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
             pending->push_back(node->left);
         if (node->right != nullptr)
             pending->push_back(node->right);
-        // The save waits on memory, not on work: the next reply's fields are asked for while
-        // this one is written.
-        if (!pending->empty()) {
-            const Balasan& next = pending->back()->info;
-            __builtin_prefetch(&next.text.chars[0]);
-            __builtin_prefetch(&next.text.length);
-            __builtin_prefetch(&next.author.length);
-        }
+        // The save waits on memory, not on work. Nodes made one after another (a load makes a
+        // whole tree so) lie one after another in their pool: the fields of the nodes a few
+        // places on are asked for while this one is written. A prefetch of any address is
+        // harmless.
+        const char* ahead = reinterpret_cast<const char*>(node) + 8 * sizeof(TreeNode);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length));
+        __builtin_prefetch(ahead + offsetof(TreeNode, info.text));
+        __builtin_prefetch(ahead + offsetof(TreeNode, info.text.length));
     }
 }
 

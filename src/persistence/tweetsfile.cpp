@@ -25,7 +25,7 @@ void presizeTweetList(const ConfigLines& in, int n) {
     expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
 }
 
-constexpr int PREFETCH_AHEAD = 4;
+constexpr int PREFETCH_AHEAD = 8;
 
 void prefetchTexts(const Kicauan& k) {
     __builtin_prefetch(&k.text.chars[0]);
