@@ -45,6 +45,7 @@ void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length));
         __builtin_prefetch(ahead + offsetof(TreeNode, info.text));
+        __builtin_prefetch(ahead + offsetof(TreeNode, info.text) + 32);
         __builtin_prefetch(ahead + offsetof(TreeNode, info.text.length));
     }
 }

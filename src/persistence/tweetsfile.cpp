@@ -29,6 +29,7 @@ constexpr int PREFETCH_AHEAD = 8;
 
 void prefetchTexts(const Kicauan& k) {
     __builtin_prefetch(&k.text.chars[0]);
+    __builtin_prefetch(&k.text.chars[32]);
     __builtin_prefetch(&k.text.length);
     __builtin_prefetch(&k.author.chars[0]);
     __builtin_prefetch(&k.author.length);
