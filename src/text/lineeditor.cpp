@@ -196,7 +196,9 @@ bool waitForInput(int fd) {
         }
     }
     sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
-    return ready;
+    // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
+    // after it belong to the next line, not to the one it drops.
+    return ready && !interrupted;
 }
 
 ssize_t readPlain(int fd, char* dst, size_t cap) {

@@ -88,6 +88,17 @@ class Terminal {
         return -1;
     }
 
+    // Types keys that the line editor must see itself. Between two lines the terminal is in its
+    // own line mode, where Ctrl-C, Ctrl-D and Backspace belong to the terminal (Ctrl-D becomes a
+    // NUL byte once the editor takes over): a person reacts to a prompt after the editor has
+    // taken the terminal, and so does this.
+    void typeToEditor(const std::string& keys) {
+        if (CIPRIK_HAS_LINE_EDITOR) {
+            ASSERT_TRUE(waitForEditorModes()) << "the line editor never took the terminal";
+        }
+        type(keys);
+    }
+
     bool echoIsOn() {
         struct termios t;
         return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
@@ -104,6 +115,17 @@ class Terminal {
     }
 
   private:
+    bool waitForEditorModes() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            struct termios m;
+            if (tcgetattr(master_, &m) == 0 && (m.c_lflag & ICANON) == 0)
+                return true;
+            readSome(5);
+        }
+        return false;
+    }
+
     // Reads what the program wrote within timeoutMs; false when nothing came.
     bool readSome(int timeoutMs) {
         struct pollfd p {
@@ -152,7 +174,7 @@ TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     t.type("KELUAR;\r");
     ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type(UP);
+    t.typeToEditor(UP);
     ASSERT_TRUE(t.waitFor("KELUAR;"));
     t.type("\r");
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
@@ -165,7 +187,7 @@ TEST(Terminal, BackspaceRemovesAWholeCharacter) {
     t.loadSample();
     t.type("KELUAR\xc3\xa9");
     ASSERT_TRUE(t.waitFor("KELUAR\xc3\xa9"));
-    t.type("\x7f;\r");
+    t.typeToEditor("\x7f;\r");
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
 }
 
@@ -225,13 +247,12 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
 
     // Neither the screen nor the history ever holds the password.
     for (const char* line : {";", "KICAUAN", "ani;", "MASUK;", "samples/contoh;"}) {
-        t.type(UP);
+        t.typeToEditor(UP);
         ASSERT_TRUE(t.waitFor(line)) << line;
     }
-    t.type("\x03");
-    ASSERT_TRUE(t.waitFor(">>> "));
+    t.typeToEditor("\x03");
     t.type("TUTUP_PROGRAM;\r");
-    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
     EXPECT_EQ(t.screen().find("ani123"), std::string::npos) << t.screen();
 }
 
@@ -248,9 +269,9 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
     // The history goes from KELUAR straight to the folder answer.
-    t.type(UP);
+    t.typeToEditor(UP);
     ASSERT_TRUE(t.waitFor("KELUAR;"));
-    t.type(UP);
+    t.typeToEditor(UP);
     ASSERT_TRUE(t.waitFor("samples/contoh;"));
     EXPECT_EQ(t.screen().find("ani123", before), std::string::npos) << t.screen().substr(before);
 }
@@ -261,8 +282,10 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     t.loadSample();
     t.type("TUTUP_PRO");
     ASSERT_TRUE(t.waitFor("TUTUP_PRO"));
-    t.type("\x03");
-    ASSERT_TRUE(t.waitFor(">>> "));
+    // The terminal sends Ctrl-C's signal before it throws away what is queued for the screen, so
+    // the fresh prompt printed at once may go with it: what shows that the line was dropped and
+    // the program goes on is what the next line does.
+    t.typeToEditor("\x03");
     t.type("GRAM;\r");
     ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
     ASSERT_TRUE(t.waitFor(">>> "));
@@ -277,7 +300,6 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     ASSERT_TRUE(t.waitFor("... "));
     t.type("lah");
     t.type("\x03");
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
     t.type("ani123;\r");
     EXPECT_TRUE(t.waitFor("berhasil masuk"));
     EXPECT_EQ(t.screen().find("salah"), std::string::npos);
@@ -287,7 +309,7 @@ TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     Terminal t;
     START_OR_SKIP(t);
     t.loadSample();
-    t.type("\x04");
+    t.typeToEditor("\x04");
     EXPECT_EQ(t.waitForExit(), 0);
     const std::string& s = t.screen();
     ASSERT_GE(s.size(), 2u);
