@@ -91,9 +91,8 @@ double bestOf(int runs, F body) {
 
 void buildState() {
     releaseGlobalState();
-    CreateListDinKicauan(&ListKicauanData, 100);
-    CreateListBalasan(&ListBalasanData, ListKicauanData.capacity);
-    CreateListDinUtas(&lDinUtas, 100);
+    if (!buildEmptyLoadedState())
+        abort();
     expandListBalas(&ListBalasanData, TWEETS);
     expandListKicau(&ListKicauanData, TWEETS);
     for (int i = 0; i < USERS; i++) {

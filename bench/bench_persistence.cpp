@@ -302,6 +302,6 @@ int main() {
     std::filesystem::remove_all(root, ec);
     bool ok = one.save / one.plainSave <= 5 && one.load / one.plainLoad <= 5 &&
               two.save / one.save <= 2.3 && two.load / one.load <= 2.3;
-    printf("targets (ratio <= 5, doubling <= 2.3): %s\n", ok ? "met" : "NOT met");
+    printf("in-process targets (ratio <= 5, doubling <= 2.3): %s\n", ok ? "met" : "NOT met");
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "drafts/StackDraf.hpp"
+#include "persistence/configfiles.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/globalvar.hpp"
 #include "threads/utas.hpp"
@@ -48,8 +49,6 @@ constexpr int SPELL_CALLS = 2000;
 constexpr const char* MISSPELLED = "QWERTYUIOPASDFGH";  // 16 characters, near no keyword
 constexpr const char* HASH =
     "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";  // "rahasia"
-const char* const FILES[5] = {"pengguna.config", "kicauan.config", "balasan.config", "draf.config",
-                              "utas.config"};
 
 void fail(const std::string& what) {
     fprintf(stderr, "bench_session: %s\n", what.c_str());
@@ -200,9 +199,9 @@ void writeReplyFolder(const std::string& dir, int replies) {
 
 long long folderBytes(const std::string& dir) {
     long long total = 0;
-    for (const char* name : FILES) {
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
         struct stat st;
-        if (stat((dir + "/" + name).c_str(), &st) == 0)
+        if (stat(configPath(dir, c.file).c_str(), &st) == 0)
             total += st.st_size;
     }
     return total;
@@ -366,7 +365,7 @@ std::string repeat(const std::string& s, int k) {
 
 std::vector<std::string> configFiles(const std::string& dir) {
     std::vector<std::string> v;
-    for (const char* name : FILES) v.push_back(dir + "/" + name);
+    for (const ConfigFileEntry& c : CONFIG_FILES) v.push_back(configPath(dir, c.file));
     return v;
 }
 
