@@ -107,6 +107,22 @@ class Terminal {
     pid_t pid() const { return pid_; }
     const std::string& screen() const { return screen_; }
 
+    // Starts MASUK for name and waits for the password prompt.
+    void startLogIn(const std::string& name) {
+        type("MASUK;\r");
+        ASSERT_TRUE(waitFor("Masukkan nama: "));
+        type(name + ";\r");
+        ASSERT_TRUE(waitFor("Masukkan kata sandi: "));
+    }
+
+    // Logs name in with its password and waits for the next command prompt.
+    void logIn(const std::string& name, const std::string& password) {
+        startLogIn(name);
+        type(password + ";\r");
+        ASSERT_TRUE(waitFor("berhasil masuk"));
+        ASSERT_TRUE(waitFor(">>> "));
+    }
+
     // Loads the sample folder at the first prompt.
     void loadSample() {
         ASSERT_TRUE(waitFor("untuk dimuat: "));
@@ -203,13 +219,7 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
     EXPECT_EQ(t.screen().find("Input tidak dikenali"), std::string::npos);
 
-    t.type("MASUK;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.type("ani;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    t.type("ani123;\r");
-    ASSERT_TRUE(t.waitFor("berhasil masuk"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    t.logIn("ani", "ani123");
     t.type("LIHAT_PROFIL ci\t");
     t.type(";\r");
     EXPECT_TRUE(t.waitFor("| Nama: citra"));
@@ -229,10 +239,7 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
     Terminal t;
     START_OR_SKIP(t);
     t.loadSample();
-    t.type("MASUK;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.type("ani;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.startLogIn("ani");
     t.type("ani123\r");
     ASSERT_TRUE(t.waitFor("... "));
     t.type(";\r");
@@ -292,10 +299,7 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 
     // At the password prompt Ctrl-C drops every typed character, those of lines already ended
     // included, and asks again.
-    t.type("MASUK;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.type("ani;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.startLogIn("ani");
     t.type("sa\r");
     ASSERT_TRUE(t.waitFor("... "));
     t.type("lah");
@@ -322,10 +326,7 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
         Terminal t;
         START_OR_SKIP(t);
         t.loadSample();
-        t.type("MASUK;\r");
-        ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-        t.type("ani;\r");
-        ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+        t.startLogIn("ani");
         // The password prompt shows once the echo is off.
         ASSERT_FALSE(t.echoIsOn());
         if (bySignal) {
@@ -343,13 +344,7 @@ TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
     START_OR_SKIP(t);
     t.loadSample();
-    t.type("MASUK;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.type("eko;\r");
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    t.type("eko123;\r");
-    ASSERT_TRUE(t.waitFor("berhasil masuk"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    t.logIn("eko", "eko123");
     t.type("KICAU;\r");
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     t.type("kicauan baru;\r");
