@@ -1,4 +1,5 @@
 // Line level of the configuration file scanner: each line, without its line end, in currentBaris.
+// PrintBaris, the system's diagnostic printer, has no caller in the program.
 #pragma once
 
 #include "text/wordmachine.hpp"

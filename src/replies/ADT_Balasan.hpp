@@ -1,4 +1,6 @@
 // Balasan: one reply to a tweet or to another reply, and its printing with privacy masking.
+// PrintIndentasi is the system's and has no caller in the program: the printers write the
+// indent into their block.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // Closeness of two words: a bounded Levenshtein distance for keyword suggestions, and an
 // anagram test.
+// Kept whole as the system defines it: tailOf (the distance walks the words in place) and
+// isAnagram have no caller in the program.
 #pragma once
 
 #include "text/wordmachine.hpp"

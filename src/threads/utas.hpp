@@ -1,7 +1,7 @@
 // A thread (utas): a linked list whose first element is a copy of one of the author's tweets and
 // whose further elements are continuations that exist only inside the thread.
-// getKicauanUtas, insertAtUtas and lengthListUtas are the system's list interface and have no
-// caller in the program.
+// getKicauanUtas, insertAtUtas, insertLastUtas and lengthListUtas are the system's list interface
+// and have no caller in the program.
 #pragma once
 
 #include "text/wordmachine.hpp"
