@@ -179,12 +179,6 @@ Word readValueName() {
     return name;
 }
 
-Word readAnswerWord() {
-    currentWord.length = 0;
-    STARTWORD();
-    return currentWord;
-}
-
 void dropRestOfInput() {
     while (!EOP) ADV();
 }

@@ -16,8 +16,6 @@ Word readAnswerSentence(bool fromEmpty = true);
 // readTextAnswer: prints question (a line) and reads the text as readAnswerSentence does; a text
 // of blanks only (the empty one too) is refused: blankRefusal is printed as it stands, and false.
 bool readTextAnswer(const char* question, const char* blankRefusal, Word* text);
-// readAnswerWord: one word (STARTWORD); the rest of the input stays in the stream.
-Word readAnswerWord();
 // Reads and drops what is left of the current input, up to and including its ';'.
 void dropRestOfInput();
 

@@ -102,7 +102,7 @@ TEST_F(DrafCommand, WhatFollowsTheChoiceWordIsDropped) {
     std::string rest;
     std::string out = runWithInput("isi;SIMPAN sekarang juga;KICAUAN;", [&] {
         BUAT_DRAF(stack, currentPengguna.nama);
-        rest = S(readAnswerWord());
+        rest = S(readNextWord());
     });
     EXPECT_EQ(out, kWrite + kChoose + kSaved);
     EXPECT_EQ(rest, "KICAUAN");

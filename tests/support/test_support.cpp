@@ -90,6 +90,12 @@ std::string S(const Word& w) {
     return std::string(w.chars, static_cast<size_t>(w.length));
 }
 
+Word readNextWord() {
+    currentWord.length = 0;
+    STARTWORD();
+    return currentWord;
+}
+
 int addTestUser(const std::string& name, int jenisAkun) {
     FotoProfil foto;
     createProfilDefault(&foto);

@@ -24,6 +24,9 @@ void resetScanner();
 // A Word from a C++ string (cut at 280 characters).
 Word W(const std::string& s);
 std::string S(const Word& w);
+// The next word of standard input, read from the empty word as a command word is: what an
+// answer left in the stream.
+Word readNextWord();
 
 // A stored hash of the password "rahasia", made once, so tests need not hash.
 extern const char* const kRahasiaHash;

@@ -20,7 +20,7 @@ TEST(ReadAnswer, StartsFromTheEmptyWord) {
         EXPECT_EQ(S(readAnswerSentence()), "lama");
         EXPECT_EQ(S(readAnswerSentence()), "");
         currentWord = W("sebelumnya");
-        EXPECT_EQ(S(readAnswerWord()), "");
+        EXPECT_EQ(S(readNextWord()), "");
         currentWord = W("sebelumnya");
         EXPECT_EQ(S(readAnswerSentence(false)), "sebelumnya");
     });
@@ -43,7 +43,7 @@ TEST(ReadAnswer, OverLongSentenceDropsTheRestOfItsInput) {
         resetScanner();
         runWithInput(c.answer + ";\nNEXT;", [&] {
             EXPECT_EQ(S(readAnswerSentence()), c.kept);
-            EXPECT_EQ(S(readAnswerWord()), "NEXT") << "after " << c.answer.size() << " chars";
+            EXPECT_EQ(S(readNextWord()), "NEXT") << "after " << c.answer.size() << " chars";
         });
     }
 }
@@ -60,7 +60,7 @@ TEST(ReadAnswer, OverLongSentenceAtTheEndOfInput) {
 TEST(ReadAnswer, WordLeavesTheRestInTheStream) {
     resetScanner();
     runWithInput("  SUKA_KICAUAN 3 ;\nberikut;", [] {
-        EXPECT_EQ(S(readAnswerWord()), "SUKA_KICAUAN");
+        EXPECT_EQ(S(readNextWord()), "SUKA_KICAUAN");
         EXPECT_EQ(currentChar, ' ');
         ADVWORD();
         EXPECT_EQ(S(currentWord), "3");
@@ -148,7 +148,7 @@ TEST(ReadValue, LineEndsAroundAndInsideAValue) {
                          : reader == 1 ? readValueWord()
                                        : readValueName();
                 got = S(w);
-                next = S(readAnswerWord());
+                next = S(readNextWord());
             });
             const std::string& want = reader == 0 ? c.sentence : reader == 1 ? c.word : c.name;
             EXPECT_EQ(got, want) << "reader " << reader << " on " << c.input;
@@ -178,9 +178,9 @@ TEST(ReadValue, CutBeforeACharacterThatDoesNotFit) {
     const std::string cup = "\xe2\x98\x95";
     const std::string a278(278, 'a');
     const std::string a279(279, 'a');
-    EXPECT_EQ(readAll(a279 + cup + ";NEXT;", {[] { return readValueSentence(); }, readAnswerWord}),
+    EXPECT_EQ(readAll(a279 + cup + ";NEXT;", {[] { return readValueSentence(); }, readNextWord}),
               (std::vector<std::string>{a279, "NEXT"}));
-    EXPECT_EQ(readAll(a278 + " " + cup + "b;NEXT;", {readValueName, readAnswerWord}),
+    EXPECT_EQ(readAll(a278 + " " + cup + "b;NEXT;", {readValueName, readNextWord}),
               (std::vector<std::string>{a278 + " ", "NEXT"}));
 }
 
@@ -201,7 +201,7 @@ TEST(ReadText, CarriageReturnsGoWithTheLineFeedsBeforeTheText) {
             << c.input;
     const std::string cup = "\xe2\x98\x95";
     EXPECT_EQ(readAll(std::string(278, 'a') + cup + "b;NEXT;",
-                      {[] { return readAnswerSentence(); }, readAnswerWord}),
+                      {[] { return readAnswerSentence(); }, readNextWord}),
               (std::vector<std::string>{std::string(278, 'a'), "NEXT"}));
 }
 
