@@ -409,7 +409,7 @@ int tabKey(int count, int key) {
     return rl_complete(count, key);
 }
 
-// Ctrl-C while the editor waits ends the line; readLine sees `interrupted` and drops it.
+// Ctrl-C while the editor waits ends the line; readEditorLine sees `interrupted` and drops it.
 int readKey(FILE*) {
     for (;;) {
         if (!waitForInput(STDIN_FILENO))

@@ -67,7 +67,7 @@ TEST(FieldCodec, EveryTextOfBackslashesAndLineEndsSurvives) {
     }
 }
 
-TEST(FieldCodec, ASpecFormatBackslashPairReadsAsTheEscape) {
+TEST(FieldCodec, ABackslashPairReadsAsTheEscape) {
     std::string back;
     ASSERT_TRUE(decoded("a\\nb", &back));
     EXPECT_EQ(back, "a\nb");
