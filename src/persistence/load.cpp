@@ -133,6 +133,7 @@ bool saveInto(const Word& folder) {
     std::string dir(folder.chars, static_cast<size_t>(folder.length));
 
     if (isDirectoryExists(dir.c_str()) == 0) {
+        // No blank before the name: the program's own line, which transcripts pin.
         fputs("Belum terdapat folder", stdout);
         printFolder(dir);
         fputs(". Akan dilakukan pembuatan folder ", stdout);

@@ -9,8 +9,8 @@
 constexpr int FOLDER_NAME_MAX = 264;
 
 int isDirectoryExists(const char* path);
-// Creates the folder (mode 0777 less the umask). On failure prints the system's reason after
-// "Error creating directory" and returns false; the program goes on.
+// Creates the folder, its owner's only (it will hold the password hashes). On failure prints
+// the system's reason after "Error creating directory" and returns false; the program goes on.
 bool createDirectory(const char* path);
 
 // Saves the state into folder, creating the folder when missing. True when the files are in
