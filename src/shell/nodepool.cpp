@@ -38,8 +38,10 @@ void* NodePool::take() {
     }
     if (next_ == nullptr || static_cast<size_t>(end_ - next_) < size_) {
         char* block = mapBlock();
+        // Where a whole block cannot be mapped (a tight address-space limit) a node still fits
+        // in a malloc of its own; given back, it joins the free list like any other.
         if (block == nullptr)
-            return nullptr;
+            return malloc(size_);
         next_ = block;
         end_ = block + BLOCK_SIZE;
     }

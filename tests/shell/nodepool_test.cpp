@@ -3,8 +3,12 @@
 #include "shell/nodepool.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -58,6 +62,34 @@ TEST(NodePool, ANodeGivenBackIsTakenAgain) {
     void* c = pool.take();
     EXPECT_NE(c, a);
     EXPECT_NE(c, b);
+}
+
+// The address space left is too small for a block of huge pages but not for a node.
+TEST(NodePool, ANodeIsTakenWhenNoBlockCanBeMapped) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (statm == nullptr || fscanf(statm, "%ld", &pages) != 1)
+            _exit(2);
+        fclose(statm);
+        NodePool pool(sizeof(Node), true);
+        rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        struct rlimit limit = {used + (rlim_t{4} << 20), used + (rlim_t{4} << 20)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(2);
+        Node* n = static_cast<Node*>(pool.take());
+        if (n == nullptr)
+            _exit(1);
+        n->id = 7;
+        pool.give(n);
+        _exit(pool.take() == n ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
