@@ -248,45 +248,14 @@ void clonePart(ListDinUtas* threads) {
 template <typename Part>
 void clonePart(Part*) {}
 
-// Copies one part of the captured state into its global. The graph and the queues are large
-// records of which the sample uses a few entries; only those are copied (the digest check after
-// the first load proves the copy whole).
-template <typename Part>
-void copyPart(Part* to, const Part& from) {
-    *to = from;
-}
-
-void copyPart(FriendRequestList* to, const FriendRequestList& from) {
-    to->nQueue = from.nQueue;
-    for (int q = 0; q < FRIEND_REQ_CAP; q++) {
-        const FriendReqQueue& f = from.queues[q];
-        FriendReqQueue& t = to->queues[q];
-        t.idxHead = f.idxHead;
-        t.idxTail = f.idxTail;
-        if (f.idxHead < 0)
-            continue;
-        for (int i = f.idxHead;; i = (i + 1) % FRIEND_REQ_CAP) {
-            t.buffer[i] = f.buffer[i];
-            if (i == f.idxTail)
-                break;
-        }
-    }
-}
-
-void copyPart(GrafTeman* to, const GrafTeman& from) {
-    to->nPengguna = from.nPengguna;
-    to->nEdge = from.nEdge;
-    for (int i = 0; i < from.nPengguna; i++) to->pengguna[i] = from.pengguna[i];
-    for (int i = 0; i < from.nEdge; i++) to->edges[i] = from.edges[i];
-}
-
 // The graph and the queues hold copies of user records; their draft links follow the users.
 void relinkUserCopies() {
     auto relink = [](Pengguna* p) {
         const Pengguna* owner = getPengguna(p->nama);
         p->draf = owner != nullptr ? owner->draf : nullptr;
     };
-    for (int i = 0; i < dataTeman.nPengguna && i < 20; i++) relink(&dataTeman.pengguna[i]);
+    for (int i = 0; i < dataTeman.nPengguna && i < MAX_PENGGUNA; i++)
+        relink(&dataTeman.pengguna[i]);
     for (int i = 0; i < dataTeman.nEdge && i < MAX_EDGE; i++) {
         relink(&dataTeman.edges[i].pengguna1);
         relink(&dataTeman.edges[i].pengguna2);
@@ -317,7 +286,7 @@ void restore() {
     releaseGlobalState();
     const StateSnapshot& c = captured->state;
 #define RESTORE(type, member, global) \
-    copyPart(&global, c.member);      \
+    copyPartInUse(&global, c.member); \
     clonePart(&global);
     SAVED_STATE_PARTS(RESTORE)
 #undef RESTORE

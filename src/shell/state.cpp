@@ -13,26 +13,16 @@ namespace {
 // empty so that nothing is owned twice.
 template <typename Part>
 void movePart(Part* to, Part* from) {
-    *to = *from;
+    copyPartInUse(to, *from);
     emptyPart(from);
 }
 
-// The user table, the request queues and the friend graph are fixed arrays of whole user records,
-// 19 MB together and nearly all unused: only the entries in use change place, so moving the
-// state out and back costs what the state holds, not what the arrays could hold.
 int inUse(int n, int cap) {
     return n < 0 ? 0 : n > cap ? cap : n;
 }
 
-void movePart(ListStatik* to, ListStatik* from) {
-    int n = inUse(from->nEff, MAX_PENGGUNA);
-    for (int i = 0; i < n; i++) to->contents[i] = from->contents[i];
-    to->nEff = from->nEff;
-    emptyPart(from);
-}
-
 // A queue's requests stay at their places in the ring, from its head to its tail.
-void moveQueue(FriendReqQueue* to, const FriendReqQueue& from) {
+void copyQueue(FriendReqQueue* to, const FriendReqQueue& from) {
     to->idxHead = from.idxHead;
     to->idxTail = from.idxTail;
     if (from.idxHead < 0 || from.idxHead >= FRIEND_REQ_CAP || from.idxTail < 0 ||
@@ -45,23 +35,27 @@ void moveQueue(FriendReqQueue* to, const FriendReqQueue& from) {
     }
 }
 
-void movePart(FriendRequestList* to, FriendRequestList* from) {
-    for (int q = 0; q < FRIEND_REQ_CAP; q++) moveQueue(&to->queues[q], from->queues[q]);
-    to->nQueue = from->nQueue;
-    emptyPart(from);
-}
-
-void movePart(GrafTeman* to, GrafTeman* from) {
-    int users = inUse(from->nPengguna, MAX_PENGGUNA);
-    for (int i = 0; i < users; i++) to->pengguna[i] = from->pengguna[i];
-    int edges = inUse(from->nEdge, MAX_EDGE);
-    for (int k = 0; k < edges; k++) to->edges[k] = from->edges[k];
-    to->nPengguna = from->nPengguna;
-    to->nEdge = from->nEdge;
-    emptyPart(from);
-}
-
 }  // namespace
+
+void copyPartInUse(ListStatik* to, const ListStatik& from) {
+    int n = inUse(from.nEff, MAX_PENGGUNA);
+    for (int i = 0; i < n; i++) to->contents[i] = from.contents[i];
+    to->nEff = from.nEff;
+}
+
+void copyPartInUse(FriendRequestList* to, const FriendRequestList& from) {
+    for (int q = 0; q < FRIEND_REQ_CAP; q++) copyQueue(&to->queues[q], from.queues[q]);
+    to->nQueue = from.nQueue;
+}
+
+void copyPartInUse(GrafTeman* to, const GrafTeman& from) {
+    int users = inUse(from.nPengguna, MAX_PENGGUNA);
+    for (int i = 0; i < users; i++) to->pengguna[i] = from.pengguna[i];
+    int edges = inUse(from.nEdge, MAX_EDGE);
+    for (int k = 0; k < edges; k++) to->edges[k] = from.edges[k];
+    to->nPengguna = from.nPengguna;
+    to->nEdge = from.nEdge;
+}
 
 void emptyPart(ListDinKicauan* tweets) {
     *tweets = ListDinKicauan{nullptr, 0, 0};

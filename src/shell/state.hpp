@@ -89,5 +89,17 @@ void releasePart(Part* part) {
     emptyPart(part);
 }
 
+// Copies one part as it is, heap parts shared, not copied. The user table, the request queues and
+// the friend graph are fixed arrays of whole user records, 19 MB together and nearly all unused:
+// of those only the entries in use are copied, so moving the state costs what it holds, not what
+// the arrays could hold.
+template <typename Part>
+void copyPartInUse(Part* to, const Part& from) {
+    *to = from;
+}
+void copyPartInUse(ListStatik* to, const ListStatik& from);
+void copyPartInUse(FriendRequestList* to, const FriendRequestList& from);
+void copyPartInUse(GrafTeman* to, const GrafTeman& from);
+
 // Frees every user's draft stack and leaves it empty; the users stay.
 void releaseDraftStacks(ListStatik* users);
