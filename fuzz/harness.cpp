@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "persistence/configfiles.hpp"
 #include "persistence/load.hpp"
@@ -47,16 +46,6 @@ void removeScratchAtExit() {
 
 Word toWord(const char* s) {
     return stringToWord(s, static_cast<int>(strlen(s)));
-}
-
-template <typename F>
-bool callMuat(F f, Word folder) {
-    if constexpr (std::is_void_v<decltype(f(folder))>) {
-        f(folder);
-        return true;
-    } else {
-        return f(folder);
-    }
 }
 
 }  // namespace
@@ -153,7 +142,7 @@ const std::vector<std::string>& sampleFiles() {
 }
 
 bool muat(const char* folder) {
-    return callMuat(MUAT, toWord(folder));
+    return MUAT(toWord(folder));
 }
 
 void simpan(const char* folder) {

@@ -32,7 +32,7 @@ void loadSample(const char* name);
 // The files of the sample folder, as committed.
 const std::vector<std::string>& sampleFiles();
 
-// The result of MUAT, whether the persistence unit returns one or not.
+// MUAT and SIMPAN of a folder named by a C string; muat gives MUAT's result.
 bool muat(const char* folder);
 void simpan(const char* folder);
 
