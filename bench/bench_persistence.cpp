@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "drafts/StackDraf.hpp"
 #include "friends/FriendRequest.hpp"
 #include "friends/graf_teman.hpp"
@@ -164,16 +165,6 @@ void buildState(int scale) {
         if (!insertLastListDinUtas(&lDinUtas, thread))
             fail("no memory");
     }
-}
-
-long long folderBytes(const std::string& dir) {
-    long long total = 0;
-    for (const ConfigFileEntry& c : CONFIG_FILES) {
-        struct stat st;
-        if (stat(configPath(dir, c.file).c_str(), &st) == 0)
-            total += st.st_size;
-    }
-    return total;
 }
 
 std::vector<std::string> readLines(const std::string& path) {

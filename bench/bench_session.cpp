@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "drafts/StackDraf.hpp"
 #include "persistence/configfiles.hpp"
 #include "replies/treebalasan.hpp"
@@ -195,16 +196,6 @@ void writeReplyFolder(const std::string& dir, int replies) {
     fclose(f);
     spit(dir + "/draf.config", "0\n");
     spit(dir + "/utas.config", "0\n");
-}
-
-long long folderBytes(const std::string& dir) {
-    long long total = 0;
-    for (const ConfigFileEntry& c : CONFIG_FILES) {
-        struct stat st;
-        if (stat(configPath(dir, c.file).c_str(), &st) == 0)
-            total += st.st_size;
-    }
-    return total;
 }
 
 struct Run {
