@@ -5,6 +5,12 @@
 // the mark is removed. Whoever opens the folder next, holding the folder's lock, first finishes a
 // commit that a kill interrupted, when the mark's set is whole, or else removes the temporary
 // files.
+//
+// The commit mark, simpan.commit, is the line "ciprik simpan 2", then one line per file in the
+// order of the table of files: "name size digest", the size in decimal bytes and the digest in
+// 16 hex digits. A mark of any other form names no whole set. The mark of an earlier version,
+// the one line "simpan", was written only once every temporary file was complete: its files
+// are all renamed.
 #pragma once
 
 #include <string>

@@ -5,7 +5,8 @@
 // lock nothing). A folder that cannot hold the lock is used without it, silently.
 //
 // The lock file also holds the folder's generation, a random number that every committed save
-// changes. A session remembers the generation it loaded or saved last in each folder, so that
+// changes: one line of 16 lower-case hex digits; anything else (an empty lock file too) is no
+// generation. A session remembers the generation it loaded or saved last in each folder, so that
 // it can tell when another session has saved the folder since.
 #pragma once
 
