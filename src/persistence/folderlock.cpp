@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "persistence/savefile.hpp"
+
 namespace {
 
 constexpr int GENERATION_TEXT = 17;  // 16 hex digits and a line end
@@ -147,7 +149,7 @@ bool FolderLock::newGeneration(uint64_t* gen) noexcept {
     if (pwrite(fd_, text, GENERATION_TEXT, 0) != GENERATION_TEXT ||
         ftruncate(fd_, GENERATION_TEXT) != 0)
         return false;
-    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    if (!syncFd(fd_))
         return false;
     *gen = g;
     return true;
