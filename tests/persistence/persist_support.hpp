@@ -1,4 +1,4 @@
-// Helpers of the persistence tests: scratch folders, whole-file reads and writes, a state builder
+// Helpers of the persistence tests: whole-file reads and writes, a state builder
 // that goes through the system's own operations, and a fingerprint of the whole state. Header
 // only: every file of this folder that ends in _test.cpp becomes part of the test program.
 #pragma once
@@ -37,32 +37,6 @@
 #include "time/datetime.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/utils.hpp"
-
-// A scratch folder, removed with everything in it when the case ends.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-inline TempDir::TempDir() {
-    char t[] = "/tmp/ciprik_simpan_XXXXXX";
-    char* made = mkdtemp(t);
-    EXPECT_NE(made, nullptr);
-    path_ = made != nullptr ? made : "/nonexistent";
-}
-
-inline TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 inline std::string readFile(const std::string& path) {
     std::string out;

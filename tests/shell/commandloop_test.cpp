@@ -25,25 +25,6 @@ class LoopTest : public StateTest {
     std::string run(const std::string& input) { return runWithInput(input, runCommandLoop); }
 };
 
-// A scratch folder removed with everything in it at the end of the case.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        char tmpl[] = "/tmp/ciprik_shell_XXXXXX";
-        char* made = mkdtemp(tmpl);
-        EXPECT_NE(made, nullptr);
-        path_ = made != nullptr ? made : "";
-    }
-    ~ScratchFolder() {
-        if (!path_.empty())
-            std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 }  // namespace
 
 TEST(CommandTable, FollowsTheKeywordTable) {
@@ -131,7 +112,7 @@ TEST_F(LoopTest, MuatOfAMissingFolderChangesNothing) {
 }
 
 TEST_F(LoopTest, MuatKeepsTheSessionOfAUserTheFolderKnows) {
-    ScratchFolder folder;
+    TempDir folder;
     addTestUser("ani");
     addTestUser("budi");
     runWithInput("", [&] { SIMPAN(W(folder.path())); });
@@ -150,7 +131,7 @@ TEST_F(LoopTest, MuatKeepsTheSessionOfAUserTheFolderKnows) {
 }
 
 TEST_F(LoopTest, MuatLogsOutAUserTheFolderDoesNotKnow) {
-    ScratchFolder folder;
+    TempDir folder;
     addTestUser("ani");
     runWithInput("", [&] { SIMPAN(W(folder.path())); });
     addTestUser("budi");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 
 #include "friends/graf_teman.hpp"
@@ -88,6 +89,18 @@ Word W(const std::string& s) {
 
 std::string S(const Word& w) {
     return std::string(w.chars, static_cast<size_t>(w.length));
+}
+
+TempDir::TempDir() {
+    char t[] = "/tmp/ciprik_test_XXXXXX";
+    char* made = mkdtemp(t);
+    EXPECT_NE(made, nullptr);
+    path_ = made != nullptr ? made : "/nonexistent";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 Word readNextWord() {

@@ -1,5 +1,6 @@
 // Helpers shared by the unit tests: run code with a stdin script and capture its stdout, reset
-// the global state between cases, and build users without paying for password hashing.
+// the global state between cases, scratch folders, and build users without paying for password
+// hashing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +48,20 @@ int addTestTweet(const std::string& author, const std::string& text);
 // The state of a program that has just loaded an empty folder (buildEmptyLoadedState): tweet
 // list, reply table and thread list with their first slots, no users.
 void prepareEmptyLoadedState();
+
+// A scratch folder, removed with everything in it when the case ends.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
 
 // Releases the whole state before and after every case, and starts each case from the state of
 // a freshly loaded empty folder.
