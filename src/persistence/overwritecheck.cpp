@@ -16,7 +16,7 @@ bool confirmOverwrite(FolderLock* lock, const char* folder) {
         fputs("Folder ", stdout);
         fputs(folder, stdout);
         puts(" telah diubah oleh sesi lain sejak dimuat. Timpa? (YA/TIDAK)");
-        if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA) {
+        if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA) {
             fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
             fputs(folder, stdout);
             puts(" tidak diubah.");

@@ -79,5 +79,5 @@ bool confirmEndWithUnsavedChanges() {
         return true;
     dropRestOfInput();
     puts("Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)");
-    return tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_TIDAK;
+    return tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_TIDAK;
 }

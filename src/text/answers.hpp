@@ -42,6 +42,9 @@ bool joinValueWords(Word* out);
 enum JawabanYaTidak { JAWAB_YA, JAWAB_TIDAK, JAWAB_BERAKHIR };
 enum ModeBaca { BACA_KALIMAT, BACA_KATA };
 
+// What a YA/TIDAK question of the program says to an answer that is neither.
+constexpr const char* YA_TIDAK_RETRY = "(YA/TIDAK) huruf besar!\n";
+
 // Reads YA or TIDAK (exact, case-sensitive) in the given read mode; the caller has printed the
 // question. Any other answer prints retryText as it stands, then calls askAgain (when given) and
 // reads again. Gives JAWAB_BERAKHIR once standard input has ended without a YA or TIDAK.

@@ -290,7 +290,7 @@ void Masuk() {
             return;
         puts("Wah, nama yang Anda cari tidak ada. Masukkan nama lain!");
         puts("Ingin melanjutkan? (YA/TIDAK)");
-        if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA)
+        if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA)
             return;
         printf("Masukkan nama: ");
         nama = readValueSentence();

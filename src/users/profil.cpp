@@ -187,7 +187,7 @@ void Atur_Jenis_Akun() {
     } else {
         puts("Saat ini, akun Anda adalah akun Privat. Ingin mengubah ke akun Publik? (YA/TIDAK)");
     }
-    if (tanyaYaTidak(BACA_KALIMAT, "(YA/TIDAK) huruf besar!\n") != JAWAB_YA)
+    if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA)
         return;
     editTarget()->jenisAkun = currentPengguna.jenisAkun == 0 ? 1 : 0;
     syncCurrentPengguna();
