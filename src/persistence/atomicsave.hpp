@@ -30,7 +30,8 @@ void removeSaveTemps(const std::string& folder);
 // mark is there: the temporary files of a committed set are the recovery's to finish.
 void removeUncommittedTemps(const char* folder) noexcept;
 // Writes and syncs the commit mark of the temporary files. False when one of them is not a
-// plain file of this user or the mark could not be made durable; the mark is gone then.
+// plain file of this user or the mark could not be made durable; the mark is gone then. The
+// commit writes its own mark; this one is for tests that stop a save between its steps.
 bool writeCommitMark(const std::string& folder);
 
 enum class CommitResult {
