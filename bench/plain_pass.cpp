@@ -104,6 +104,7 @@ void writeFile(const char* dir, const char* source, const Bytes& b) {
 }
 
 constexpr int FAR = 727322;
+// The keywords are written out here because a baseline links none of the program it is set against.
 const char* const KEYWORDS[28] = {
     "MASUK",
     "DAFTAR",

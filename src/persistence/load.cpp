@@ -22,6 +22,10 @@ void printFolder(const std::string& folder) {
     fwrite(folder.data(), 1, folder.size(), stdout);
 }
 
+void refuseLoadForMemory() {
+    puts("Pemuatan dibatalkan: memori tidak cukup.");
+}
+
 void printCountdown() {
     for (int i = 1; i <= 3; i++) printf("%d...\n", i);
 }
@@ -69,7 +73,7 @@ bool isFolderNameUsable(const Word& folder) {
 bool loadState(const std::string& dir, bool emptyFolder) {
     std::unique_ptr<StateSnapshot> old(new (std::nothrow) StateSnapshot);
     if (!old) {
-        puts("Pemuatan dibatalkan: memori tidak cukup.");
+        refuseLoadForMemory();
         return false;
     }
     moveStateOut(old.get());
@@ -77,12 +81,12 @@ bool loadState(const std::string& dir, bool emptyFolder) {
     if (emptyFolder) {
         loaded = buildEmptyLoadedState();
         if (!loaded)
-            puts("Pemuatan dibatalkan: memori tidak cukup.");
+            refuseLoadForMemory();
     } else {
         try {
             loaded = readFolder(dir);
         } catch (const std::bad_alloc&) {
-            puts("Pemuatan dibatalkan: memori tidak cukup.");
+            refuseLoadForMemory();
             loaded = false;
         }
     }
@@ -90,7 +94,7 @@ bool loadState(const std::string& dir, bool emptyFolder) {
         CreateGrafTeman(&dataTeman);
         loaded = initializeFriendRequests();
         if (!loaded)
-            puts("Pemuatan dibatalkan: memori tidak cukup.");
+            refuseLoadForMemory();
     }
     if (loaded) {
         releaseState(old.get());
@@ -279,7 +283,7 @@ bool MUAT(Word folder) {
     try {
         return loadFrom(folder);
     } catch (const std::bad_alloc&) {
-        puts("Pemuatan dibatalkan: memori tidak cukup.");
+        refuseLoadForMemory();
         return false;
     }
 }
