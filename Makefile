@@ -5,8 +5,10 @@ SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 .PHONY: run build test bench fuzz clean
 FUZZ_SECONDS ?= 60
 
+CONFIGURE_RELEASE := cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
+
 build:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
+	$(CONFIGURE_RELEASE)
 	cmake --build build/release -j $(JOBS)
 
 # Configures only when the build folder is new, and keeps the build's output in a log unless the
@@ -14,8 +16,7 @@ build:
 run:
 	@mkdir -p build
 	@[ -f build/release/CMakeCache.txt ] || \
-	  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF \
-	        > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }
+	  $(CONFIGURE_RELEASE) > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }
 	@cmake --build build/release -j $(JOBS) > build/release/build.log 2>&1 || \
 	  { cat build/release/build.log; exit 1; }
 	@./build/release/ciprik

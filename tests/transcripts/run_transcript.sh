@@ -22,11 +22,10 @@ fi
 
 mask() { sed -E 's#[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}#DD/MM/YYYY HH:MM:SS#g'; }
 
-if [ -f "$case_dir/expected_stderr" ]; then
-  (cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout" 2> "$work/.stderr")
-else
-  (cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout")
-fi
+# stderr is kept only where the case compares it; otherwise it shows in the test's log.
+stderr_to=/dev/stderr
+[ -f "$case_dir/expected_stderr" ] && stderr_to="$work/.stderr"
+(cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout" 2> "$stderr_to")
 status=$?
 want_status=0
 [ -f "$case_dir/status" ] && want_status=$(tr -d '[:space:]' < "$case_dir/status")
