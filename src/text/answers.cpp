@@ -21,16 +21,22 @@ void skipSeparators() {
     while (isSeparator(currentChar)) ADV();
 }
 
-// One word up to a blank, a line end or the end mark, at most 280 characters.
+bool endsValueWord(char c) {
+    return c == MARK || isSeparator(c);
+}
+
+// One word up to a blank, a line end or the end mark, at most 280 characters. What does not fit
+// is dropped: as a word of its own it would start inside a character.
 void copyValueWord(Word* w) {
     int i = 0;
-    while (currentChar != MARK && !isSeparator(currentChar) && i < NMax) {
+    while (!endsValueWord(currentChar) && i < NMax) {
         w->chars[i++] = currentChar;
         ADV();
     }
     w->length = i;
     if (i == NMax)
         stepBackToWholeCharacter(w, currentChar);
+    while (!endsValueWord(currentChar)) ADV();
 }
 
 // Appends part to out after a blank, as much as fits in whole characters.

@@ -184,6 +184,25 @@ TEST(ReadValue, CutBeforeACharacterThatDoesNotFit) {
               (std::vector<std::string>{a278 + " ", "NEXT"}));
 }
 
+// What is cut off an over-long word is dropped with it: it never becomes a word of its own, which
+// would start inside a character, shift the picture's words or lengthen a name.
+TEST(ReadValue, TheRestOfAnOverLongWordIsDropped) {
+    const std::string smile = "\xf0\x9f\x98\x80";
+    const std::string a277(277, 'a');
+    const std::string x300(300, 'x');
+    EXPECT_EQ(readAll(a277 + smile + ";NEXT;", {readValueName, readNextWord}),
+              (std::vector<std::string>{a277, "NEXT"}));
+    resetScanner();
+    std::vector<std::string> words;
+    runWithInput(x300 + " b;", [&] {
+        startValueWord();
+        words.push_back(S(currentWord));
+        Word w;
+        while (nextValueWord(&w)) words.push_back(S(w));
+    });
+    EXPECT_EQ(words, (std::vector<std::string>{std::string(280, 'x'), "b"}));
+}
+
 // A text keeps its line ends, except those before its first character, with their CRs.
 TEST(ReadText, CarriageReturnsGoWithTheLineFeedsBeforeTheText) {
     struct Case {
