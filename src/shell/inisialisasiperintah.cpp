@@ -19,9 +19,6 @@ namespace {
 constexpr const char* FILLER_TEXT = "NULL";
 constexpr int SUGGESTION_DISTANCE = 2;
 
-constexpr const char* BLUE_START = "\x1b[34m";
-constexpr const char* COLOUR_RESET = "\x1b[0m";
-
 constexpr int LOGO_LINES = 11;
 constexpr const char* LOGO[LOGO_LINES] = {
     "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⣀⣤⣤⣤⣀⠀⠀⠀⠀⠀", "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢀⣾⣿⣿⣿⣿⣿⣷⣀⡀⠀⠀", "⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⠀⢸⣿⣿⣿⣿O⣿⣿⣿⡿⠗⠒",
@@ -89,18 +86,13 @@ void clearFirstCharacter(Word* w) {
 // A character of several UTF-8 bytes gets one pair of sequences around all its bytes: a colour
 // sequence between them would break the character on the terminal.
 void displayWordBlue(Word w) {
-    int i = 0;
-    while (i < w.length) {
-        int end = i + 1;
-        while (end < w.length && isContinuationByte(w.chars[end])) end++;
-        if (end == i + 1) {
+    for (int i = 0; i < w.length;) {
+        int n = characterLength(w.chars + i, w.length - i);
+        if (n == 1)
             print_blue(w.chars[i]);
-        } else {
-            printf("%s", BLUE_START);
-            for (int k = i; k < end; k++) putchar(w.chars[k]);
-            printf("%s", COLOUR_RESET);
-        }
-        i = end;
+        else
+            printColouredBytes(Colour::Blue, w.chars + i, n);
+        i += n;
     }
     putchar('\n');
 }

@@ -184,6 +184,7 @@ TEST(DisplayWordBlue, OnePairOfSequencesPerCharacter) {
         {eAcute + " ", BLUE + eAcute + RESET + BLUE + " " + RESET + "\n"},
         // A stray continuation byte is a character of its own.
         {"\x81x", BLUE + "\x81" + RESET + BLUE + "x" + RESET + "\n"},
+        {eAcute + "\x81", BLUE + eAcute + RESET + BLUE + "\x81" + RESET + "\n"},
     };
     for (const Case& c : cases) {
         Word w = W(c.word);
