@@ -24,11 +24,6 @@ bool readNumberArgument(int* out) {
     return nextArgumentWord(&w) && parseInteger(w.chars, w.length, out);
 }
 
-// Words joined by single blanks, cut at the capacity of a Word.
-bool readNameArgument(Word* out) {
-    return joinValueWords(out);
-}
-
 bool readArguments(ArgKind kind, CommandArgs* a) {
     switch (kind) {
         case ArgKind::None:
@@ -38,7 +33,7 @@ bool readArguments(ArgKind kind, CommandArgs* a) {
         case ArgKind::TwoNumbers:
             return readNumberArgument(&a->number1) && readNumberArgument(&a->number2);
         case ArgKind::Name:
-            return readNameArgument(&a->text);
+            return joinValueWords(&a->text);
         case ArgKind::Folder:
             return nextArgumentWord(&a->text);
     }

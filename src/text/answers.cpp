@@ -176,11 +176,9 @@ Word readValueWord() {
 }
 
 Word readValueName() {
-    currentWord.length = 0;
-    startValueWord();
-    Word name = currentWord;
-    Word part;
-    while (nextValueWord(&part)) appendNameWord(&name, part);
+    START();
+    Word name;
+    EndWord = !joinValueWords(&name);
     currentWord = name;
     return name;
 }
