@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "shell/commandloop.hpp"
 #include "shell/commandtable.hpp"
 #include "shell/globalvar.hpp"
 #include "text/lineeditor.hpp"
+#include "text/wordoperations.hpp"
 
 namespace {
 
@@ -37,14 +39,8 @@ Typed parse(const char* before, int length) {
 }
 
 const Command* typedCommand(const char* before, const Typed& t) {
-    int n = t.keywordEnd - t.keywordStart;
-    for (int slot = 0; slot < KEYWORD_COUNT; slot++) {
-        const Command& c = COMMAND_TABLE[slot];
-        if (static_cast<int>(strlen(c.keyword)) == n &&
-            memcmp(c.keyword, before + t.keywordStart, static_cast<size_t>(n)) == 0)
-            return &c;
-    }
-    return nullptr;
+    int slot = findCommand(stringToWord(before + t.keywordStart, t.keywordEnd - t.keywordStart));
+    return slot >= 0 ? &COMMAND_TABLE[slot] : nullptr;
 }
 
 void candidates(const char* before, int length, int* from,
