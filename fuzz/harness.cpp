@@ -104,6 +104,28 @@ void wipeScratch() {
     enterScratch();
 }
 
+namespace {
+// The guard is what keeps a target inside its scratch directory: each process checks it on the
+// forms of a command line that reach a folder, before the first input.
+void checkGuardFolders() {
+    static const struct {
+        const char* script;
+        const char* guarded;
+    } cases[] = {
+        {"SIMPAN data;", "SIMPAN data;"},   {"SIMPAN /x;", "SIMPAN _x;"},
+        {"SIMPAN\n/x;", "SIMPAN\n_x;"},     {"MUAT\r\n /x;", "MUAT\r\n _x;"},
+        {"MUAT\r/x;", "MUAT\r_x;"},         {"MUAT a/../b;", "MUAT a/__/b;"},
+        {"SIMPAN\n..\r;", "SIMPAN\n__\r;"},
+    };
+    for (const auto& c : cases) {
+        std::string got =
+            guardFolders(reinterpret_cast<const uint8_t*>(c.script), strlen(c.script));
+        if (got != c.guarded)
+            fail("the folder guard lets a folder outside the scratch directory through", c.script);
+    }
+}
+}  // namespace
+
 void initProcess() {
     const char* tmp = getenv("TMPDIR");
     std::string pattern =
@@ -133,6 +155,7 @@ void initProcess() {
     if (getenv("CIPRIK_FUZZ_SHOW_OUTPUT") == nullptr &&
         freopen("/dev/null", "w", stdout) == nullptr)
         fail("cannot mute stdout");
+    checkGuardFolders();
     initGlobalState();
     initializeKeyWords();
 }
@@ -321,19 +344,26 @@ void feedStdin(const uint8_t* data, size_t size) {
     currentWord.length = 0;
 }
 
+namespace {
+// What ends the command word and separates the words of the command line: a blank or a line end.
+bool isCommandSeparator(char c) {
+    return c == ' ' || c == '\n' || c == '\r';
+}
+}  // namespace
+
 std::string guardFolders(const uint8_t* data, size_t size) {
     std::string s(reinterpret_cast<const char*>(data), size);
     for (const char* keyword : {"SIMPAN", "MUAT"}) {
         size_t len = strlen(keyword);
         for (size_t pos = s.find(keyword); pos != std::string::npos;
              pos = s.find(keyword, pos + 1)) {
-            // The folder is read only when a blank ends the command word.
+            // The folder is read only when a separator ends the command word.
             size_t k = pos + len;
-            if (k >= s.size() || s[k] != ' ')
+            if (k >= s.size() || !isCommandSeparator(s[k]))
                 continue;
-            while (k < s.size() && (s[k] == ' ' || s[k] == '\n')) k++;
+            while (k < s.size() && isCommandSeparator(s[k])) k++;
             size_t start = k;
-            while (k < s.size() && s[k] != ' ' && s[k] != ';') k++;
+            while (k < s.size() && !isCommandSeparator(s[k]) && s[k] != ';') k++;
             std::string folder = s.substr(start, k - start);
             if (folder.empty())
                 continue;
