@@ -129,6 +129,54 @@ bool createDirectory(const char* path) {
 
 namespace {
 
+// Everything of a save that needs the folder's lock, which the caller holds.
+bool saveHoldingLock(FolderLock* lock, const std::string& dir) {
+    if (!confirmOverwrite(lock, dir.c_str()))
+        return false;
+    // A commit that a kill interrupted is finished first, so no old mark can vouch for the
+    // temporary files written below.
+    if (!recoverSaveFolder(dir)) {
+        refuseSave(dir);
+        return false;
+    }
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        if (!c.write(configTempPath(dir, c.file).c_str())) {
+            removeSaveTemps(dir);
+            refuseSave(dir);
+            return false;
+        }
+    }
+    // The folder's new generation is written before the commit: should the commit not happen,
+    // other sessions are asked once too often, never once too few.
+    uint64_t generation;
+    if (!lock->newGeneration(&generation)) {
+        removeSaveTemps(dir);
+        refuseSave(dir);
+        return false;
+    }
+    lock->remember(generation);
+    switch (commitSaveFolder(dir)) {
+        case CommitResult::Done:
+            puts("Penyimpanan telah berhasil dilakukan!");
+            return true;
+        case CommitResult::NotCommitted:
+            puts("Gagal Membuat File :(");
+            refuseSave(dir);
+            return false;
+        case CommitResult::Unfinished:
+            fputs("Penyimpanan belum selesai: berkas di folder ", stdout);
+            printFolder(dir);
+            puts(" belum dapat diganti; pemuatan berikutnya akan menyelesaikannya.");
+            return false;
+        case CommitResult::Unsynced:
+            fputs("Penyimpanan gagal! Folder ", stdout);
+            printFolder(dir);
+            puts(" tidak dapat disinkronkan ke disk; simpan sekali lagi.");
+            return false;
+    }
+    return false;
+}
+
 bool saveInto(const Word& folder) {
     UpdateMatrixPertemanan(&dataTeman, dataFriendRequest.queues, &matrixPertemanan,
                            &matrixPermintaan);
@@ -160,68 +208,25 @@ bool saveInto(const Word& folder) {
 
     // Held to the end of the save: no other session sees or touches the files halfway.
     FolderLock lock(dir.c_str());
-    if (!confirmOverwrite(&lock, dir.c_str()))
-        return false;
-    // A commit that a kill interrupted is finished first, so no old mark can vouch for the
-    // temporary files written below.
-    if (!recoverSaveFolder(dir)) {
-        refuseSave(dir);
-        return false;
+    try {
+        return saveHoldingLock(&lock, dir);
+    } catch (const std::bad_alloc&) {
+        // The temporary files go while the lock is still held, so that they are never another
+        // session's. Nothing of the commit allocates once its mark is written, so those left
+        // here are never part of a committed set.
+        if (lock.held())
+            removeUncommittedTemps(dir.c_str());
+        throw;
     }
-    for (const ConfigFileEntry& c : CONFIG_FILES) {
-        if (!c.write(configTempPath(dir, c.file).c_str())) {
-            removeSaveTemps(dir);
-            refuseSave(dir);
-            return false;
-        }
-    }
-    // The folder's new generation is written before the commit: should the commit not happen,
-    // other sessions are asked once too often, never once too few.
-    uint64_t generation;
-    if (!lock.newGeneration(&generation)) {
-        removeSaveTemps(dir);
-        refuseSave(dir);
-        return false;
-    }
-    lock.remember(generation);
-    switch (commitSaveFolder(dir)) {
-        case CommitResult::Done:
-            puts("Penyimpanan telah berhasil dilakukan!");
-            return true;
-        case CommitResult::NotCommitted:
-            puts("Gagal Membuat File :(");
-            refuseSave(dir);
-            return false;
-        case CommitResult::Unfinished:
-            fputs("Penyimpanan belum selesai: berkas di folder ", stdout);
-            printFolder(dir);
-            puts(" belum dapat diganti; pemuatan berikutnya akan menyelesaikannya.");
-            return false;
-        case CommitResult::Unsynced:
-            fputs("Penyimpanan gagal! Folder ", stdout);
-            printFolder(dir);
-            puts(" tidak dapat disinkronkan ke disk; simpan sekali lagi.");
-            return false;
-    }
-    return false;
 }
 
 }  // namespace
 
 bool SIMPAN(Word folder) {
     // Out of memory anywhere in a save (a path, a walk's stack) ends the save, not the program.
-    // Nothing of the commit allocates once its mark is written, so the temporary files that
-    // are left here are never part of a committed set.
     try {
         return saveInto(folder);
     } catch (const std::bad_alloc&) {
-        char dir[FOLDER_NAME_MAX + 1];
-        int n = folder.length < 0                 ? 0
-                : folder.length > FOLDER_NAME_MAX ? FOLDER_NAME_MAX
-                                                  : folder.length;
-        memcpy(dir, folder.chars, static_cast<size_t>(n));
-        dir[n] = '\0';
-        removeUncommittedTemps(dir);
         puts("Penyimpanan gagal! Memori tidak cukup; isi folder tidak diubah.");
         return false;
     }
