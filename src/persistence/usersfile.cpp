@@ -66,13 +66,13 @@ bool WritePenggunaConfig(const char* path) {
         putLine(f, p.jenisAkun == 0 ? "Publik" : "Privat", 6);
         for (int r = 0; r < PROFIL_ROWS; r++) {
             char row[PROFIL_COLS * 5];
-            int n = 0;
+            int length = 0;
             for (int c = 0; c < PROFIL_COLS; c++) {
-                n += pictureCell(p.fotoProfil.contents[r][c], row + n);
+                length += pictureCell(p.fotoProfil.contents[r][c], row + length);
                 if (c + 1 < PROFIL_COLS)
-                    row[n++] = ' ';
+                    row[length++] = ' ';
             }
-            putLine(f, row, n);
+            putLine(f, row, length);
         }
     }
     // The friendship matrix has one row and one column per user, whatever size it was given.
