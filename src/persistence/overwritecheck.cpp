@@ -10,8 +10,8 @@ bool confirmOverwrite(FolderLock* lock, const char* folder) {
         return true;
     // Another session may save again while the question waits: then it is asked again. A
     // folder without a generation has had no save since it was made: a save always leaves one.
-    while (lock->generation() != accepted && lock->generation() != 0) {
-        accepted = lock->generation();
+    for (uint64_t now = lock->generation(); now != accepted && now != 0; now = lock->generation()) {
+        accepted = now;
         lock->release();
         fputs("Folder ", stdout);
         fputs(folder, stdout);
