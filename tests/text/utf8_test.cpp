@@ -38,9 +38,15 @@ TEST(Utf8, ACutStepsBackBeforeAPartCharacter) {
         std::string after;
     };
     const Case cases[] = {
-        {"ab", 'c', "ab"},      {"a\xe2\x98", '\x95', "a"},
-        {"a\xe2", '\x98', "a"}, {"a\xc3\xa9", 'x', "a\xc3\xa9"},
+        {"ab", 'c', "ab"},
+        {"a\xe2\x98", '\x95', "a"},
+        {"a\xe2", '\x98', "a"},
+        {"a\xc3\xa9", 'x', "a\xc3\xa9"},
         {"\xc3", '\xa9', ""},
+        // A stray continuation byte after the cut belongs to no character the text holds.
+        {"ab", '\x80', "ab"},
+        {"a\xc3\xa9", '\x80', "a\xc3\xa9"},
+        {"\x80\x80", '\x80', "\x80\x80"},
     };
     for (const Case& c : cases) {
         Word w = W(c.kept);
