@@ -17,6 +17,13 @@ bool isC0OrDel(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
+// A C1 control (U+0080 to U+009F) starts at s[i]: the two bytes C2 80 to C2 9F.
+bool isC1At(const char* s, size_t i, size_t n) {
+    return static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < n &&
+           static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+           static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
 }  // namespace
 
 size_t appendVisibleText(char* out, const char* s, size_t n) {
@@ -34,8 +41,7 @@ size_t appendVisibleText(char* out, const char* s, size_t n) {
         } else if (isC0OrDel(c)) {
             used += putHex(out + used, c);
             i++;
-        } else if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+        } else if (isC1At(s, i, n)) {
             used += putHex(out + used, static_cast<unsigned char>(s[i + 1]));
             i += 2;
         } else {
@@ -76,11 +82,7 @@ int visibleChar(char c, char* out) {
 
 bool holdsControl(const char* s, size_t n) {
     for (size_t i = 0; i < n; i++) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (isC0OrDel(c))
-            return true;
-        if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(s[i + 1]) <= 0x9F)
+        if (isC0OrDel(static_cast<unsigned char>(s[i])) || isC1At(s, i, n))
             return true;
     }
     return false;
