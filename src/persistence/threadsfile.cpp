@@ -40,17 +40,13 @@ bool WriteUtasConfig(const char* path) {
         if (lDinUtas.buffer[i] != nullptr)
             count++;
     putInt(f, count);
-    std::vector<NodeKicauanUtas*> continuations;
     for (int i = 0; i < neff; i++) {
         ListUtas u = lDinUtas.buffer[i];
         if (u == nullptr)
             continue;
         putInt(f, u->info.idKicau);
-        continuations.clear();
-        for (NodeKicauanUtas* node = u->next; node != nullptr; node = node->next)
-            continuations.push_back(node);
-        putInt(f, static_cast<int>(continuations.size()));
-        for (NodeKicauanUtas* node : continuations) {
+        putInt(f, lengthListUtas(u) - 1);
+        for (NodeKicauanUtas* node = u->next; node != nullptr; node = node->next) {
             putText(f, node->info.text);
             putText(f, node->info.author);
             putDatetime(f, node->info.datetime);
