@@ -227,23 +227,20 @@ std::string commitMarkPath(const std::string& folder) {
     return folder + "/" + COMMIT_MARK;
 }
 
-void removeSaveTemps(const std::string& folder) {
-    for (const ConfigFileEntry& c : CONFIG_FILES) unlink(configTempPath(folder, c.file).c_str());
-}
-
 bool writeCommitMark(const std::string& folder) {
     return writeMark(SetPaths(folder));
 }
 
-void removeUncommittedTemps(const char* folder) noexcept {
+void removeSaveTemps(const std::string& folder) noexcept {
     char path[512];
-    if (snprintf(path, sizeof path, "%s/%s", folder, COMMIT_MARK) >= static_cast<int>(sizeof path))
+    if (snprintf(path, sizeof path, "%s/%s", folder.c_str(), COMMIT_MARK) >=
+        static_cast<int>(sizeof path))
         return;
     struct stat st;
     if (lstat(path, &st) == 0)
         return;
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        if (snprintf(path, sizeof path, "%s/%s%s", folder, c.name, SAVE_TEMP_SUFFIX) <
+        if (snprintf(path, sizeof path, "%s/%s%s", folder.c_str(), c.name, SAVE_TEMP_SUFFIX) <
             static_cast<int>(sizeof path))
             unlink(path);
     }

@@ -24,11 +24,10 @@ std::string commitMarkPath(const std::string& folder);
 // mark goes), or removes the temporary files and a mark whose set is not whole, leaving the old
 // files. False when a commit could not be finished or the folder not cleaned.
 bool recoverSaveFolder(const std::string& folder);
-// Removes the temporary files of a save that stops before its commit.
-void removeSaveTemps(const std::string& folder);
-// The same without allocating (for a save that ran out of memory), and only while no commit
-// mark is there: the temporary files of a committed set are the recovery's to finish.
-void removeUncommittedTemps(const char* folder) noexcept;
+// Removes the temporary files of a save that stops before its commit, and only while no commit
+// mark is there: the temporary files of a committed set are the recovery's to finish. Allocates
+// nothing, so a save that ran out of memory can call it too.
+void removeSaveTemps(const std::string& folder) noexcept;
 // Writes and syncs the commit mark of the temporary files. False when one of them is not a
 // plain file of this user or the mark could not be made durable; the mark is gone then. The
 // commit writes its own mark; this one is for tests that stop a save between its steps.

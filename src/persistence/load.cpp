@@ -215,7 +215,7 @@ bool saveInto(const Word& folder) {
         // session's. Nothing of the commit allocates once its mark is written, so those left
         // here are never part of a committed set.
         if (lock.held())
-            removeUncommittedTemps(dir.c_str());
+            removeSaveTemps(dir);
         throw;
     }
 }
