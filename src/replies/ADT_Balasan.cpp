@@ -1,13 +1,8 @@
 #include "replies/ADT_Balasan.hpp"
 
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "shell/globalvar.hpp"
 #include "text/number.hpp"
@@ -75,61 +70,12 @@ void PencetakBalasan::datetime(const DATETIME& d) {
     used_ += static_cast<size_t>(formatTulisDATETIME(d, chars_ + used_));
 }
 
+namespace {
+
 // Every text of a user goes through here, so none of its bytes can steer the terminal.
-namespace {
-// The bytes that the visible form of a text may change: C0 controls but line feed and tab, DEL,
-// and the lead byte of the C1 controls. A text without any is its own visible form.
-constexpr struct MaybeControl {
-    bool at[256] = {};
-    constexpr MaybeControl() {
-        for (int c = 0; c < 0x20; c++) at[c] = c != '\n' && c != '\t';
-        at[0x7F] = true;
-        at[0xC2] = true;
-    }
-} maybeControl;
-}  // namespace
-
-namespace {
-
-// Writes the visible form of w at p, which has room for visibleTextCap(w.length) + 16 bytes, and
-// returns the end. Plain stretches go sixteen bytes at a time, the last few bytes as one more
-// piece of sixteen (what it carries past the text is overwritten or past the end); from the first
-// byte that may be a control on, the visible-text rule writes the rest.
 char* putUserText(char* p, const Word& w) {
     size_t n = static_cast<size_t>(w.length < 0 ? 0 : w.length > NMax ? NMax : w.length);
-    size_t plain = 0;
-#if defined(__SSE2__)
-    const __m128i belowBlank = _mm_set1_epi8(0x1F);
-    const __m128i del = _mm_set1_epi8(0x7F);
-    const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(0xC2));
-    auto suspects = [&](__m128i v) {
-        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, belowBlank), belowBlank),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, c1Lead)));
-        return static_cast<unsigned>(_mm_movemask_epi8(hit));
-    };
-    for (; plain < n && plain + 16 <= static_cast<size_t>(NMax); plain += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.chars + plain));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + plain), v);
-        unsigned hits = suspects(v);
-        size_t left = n - plain;
-        if (left < 16)
-            hits &= (1u << left) - 1;
-        if (hits != 0) {
-            plain += static_cast<size_t>(__builtin_ctz(hits));
-            break;
-        }
-        if (left <= 16) {
-            plain = n;
-            break;
-        }
-    }
-#endif
-    for (; plain < n && !maybeControl.at[static_cast<unsigned char>(w.chars[plain])]; plain++)
-        p[plain] = w.chars[plain];
-    p += plain;
-    if (plain < n)
-        p += appendVisibleText(p, w.chars + plain, n - plain);
-    return p;
+    return p + appendVisibleText(p, w.chars, n, NMax);
 }
 
 char* putBlanks(char* p, int n) {

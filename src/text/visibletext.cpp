@@ -1,5 +1,9 @@
 #include "text/visibletext.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char HEX[] = "0123456789ABCDEF";
@@ -24,17 +28,60 @@ bool isC1At(const char* s, size_t i, size_t n) {
            static_cast<unsigned char>(s[i + 1]) <= 0x9F;
 }
 
-}  // namespace
+// The bytes that may not stand as they are: C0 controls but line feed and tab, DEL, and the lead
+// byte of the C1 controls.
+constexpr struct MayChange {
+    bool at[256] = {};
+    constexpr MayChange() {
+        for (int c = 0; c < 0x20; c++) at[c] = c != '\n' && c != '\t';
+        at[0x7F] = true;
+        at[0xC2] = true;
+    }
+} mayChange;
 
-size_t appendVisibleText(char* out, const char* s, size_t n) {
+// Copies the start of s[0..n) that is its own visible form to out and gives its length. Most
+// texts hold no control at all, so plain stretches are tested and copied sixteen bytes at a time
+// where the machine can, as far as s may be read (readable bytes, at least n); out has room for
+// that many bytes.
+size_t copyPlainRun(char* out, const char* s, size_t n, size_t readable) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i belowBlank = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i c1Lead = _mm_set1_epi8(static_cast<char>(0xC2));
+    for (; i < n && i + 16 <= readable; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        // Line feed and tab are among the hits; the byte-wise test below lets them pass.
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, belowBlank), belowBlank),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, c1Lead)));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (n - i < 16)
+            hits &= (1u << (n - i)) - 1;
+        if (hits != 0) {
+            i += static_cast<size_t>(__builtin_ctz(hits));
+            break;
+        }
+        if (n - i <= 16)
+            return n;
+    }
+#endif
+    for (; i < n && !mayChange.at[static_cast<unsigned char>(s[i])]; i++) out[i] = s[i];
+    return i;
+}
+
+size_t appendVisible(char* out, const char* s, size_t n, size_t readable) {
     size_t used = 0;
     size_t i = 0;
-    while (i < n) {
+    for (;;) {
+        // The rest has room: the visible form of a byte is never shorter than the byte.
+        size_t run = copyPlainRun(out + used, s + i, n - i, readable - i);
+        used += run;
+        i += run;
+        if (i == n)
+            return used;
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\n' || c == '\t') {
-            out[used++] = static_cast<char>(c);
-            i++;
-        } else if (c == '\r' && i + 1 < n && s[i + 1] == '\n') {
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n') {
             out[used++] = '\r';
             out[used++] = '\n';
             i += 2;
@@ -45,16 +92,20 @@ size_t appendVisibleText(char* out, const char* s, size_t n) {
             used += putHex(out + used, static_cast<unsigned char>(s[i + 1]));
             i += 2;
         } else {
-            // Runs of plain bytes are copied at once: most texts hold no control at all.
-            size_t start = i;
-            do {
-                i++;
-            } while (i < n && !isC0OrDel(static_cast<unsigned char>(s[i])) &&
-                     static_cast<unsigned char>(s[i]) != 0xC2);
-            for (size_t k = start; k < i; k++) out[used++] = s[k];
+            out[used++] = static_cast<char>(c);
+            i++;
         }
     }
-    return used;
+}
+
+}  // namespace
+
+size_t appendVisibleText(char* out, const char* s, size_t n) {
+    return appendVisible(out, s, n, n);
+}
+
+size_t appendVisibleText(char* out, const char* s, size_t n, size_t readable) {
+    return appendVisible(out, s, n, readable > n ? readable : n);
 }
 
 void printVisibleText(FILE* f, const char* s, size_t n) {

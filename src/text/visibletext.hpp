@@ -16,6 +16,9 @@ constexpr size_t visibleTextCap(size_t n) {
 // Writes the visible form of s[0..n) at out, which has room for visibleTextCap(n) bytes; returns
 // the number of bytes written.
 size_t appendVisibleText(char* out, const char* s, size_t n);
+// The same where s may be read up to s + readable (a word's whole array): plain stretches then go
+// sixteen bytes at a time to the end, and out needs room for visibleTextCap(n) + 16 bytes.
+size_t appendVisibleText(char* out, const char* s, size_t n, size_t readable);
 // Prints the visible form of s[0..n) to f.
 void printVisibleText(FILE* f, const char* s, size_t n);
 // True when s[0..n) holds a control character of any kind: C0 (tab and line end included), DEL

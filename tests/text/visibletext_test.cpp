@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/test_support.hpp"
@@ -11,6 +12,17 @@ namespace {
 std::string visible(const std::string& s) {
     std::string out(visibleTextCap(s.size()), '\0');
     out.resize(appendVisibleText(out.data(), s.data(), s.size()));
+    return out;
+}
+
+// The same through a word whose unused characters are all controls: they are never shown.
+std::string visibleWord(const std::string& s) {
+    Word w;
+    memset(w.chars, '\x1b', sizeof w.chars);
+    memcpy(w.chars, s.data(), s.size());
+    w.length = static_cast<int>(s.size());
+    std::string out(visibleTextCap(s.size()) + 16, '\0');
+    out.resize(appendVisibleText(out.data(), w.chars, s.size(), NMax));
     return out;
 }
 
@@ -42,6 +54,27 @@ TEST(VisibleText, ControlsAreShownAndTextIsKept) {
         {"a\\x1Bb", "a\\x1Bb"},
     };
     for (const Case& c : cases) EXPECT_EQ(visible(c.in), c.out) << c.in;
+}
+
+// Plain stretches are tested many bytes at a time: a control is found at any offset, also right
+// behind a line feed or tab, which stay.
+TEST(VisibleText, ControlsAreFoundAtEveryOffset) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } controls[] = {
+        {"\x1b", "\\x1B"}, {"\x7f", "\\x7F"}, {"\xc2\x9b", "\\x9B"}, {"\xc2\xa9", "\xc2\xa9"},
+        {"\r\n", "\r\n"},  {"\r", "\\x0D"},   {"\n\x1b", "\n\\x1B"}, {"\t\x01", "\t\\x01"},
+    };
+    for (size_t pos = 0; pos < 40; pos++) {
+        for (const Case& c : controls) {
+            std::string head(pos, 'a');
+            std::string tail(pos % 19, 'b');
+            EXPECT_EQ(visible(head + c.in + tail), head + c.out + tail) << pos << " " << c.out;
+            EXPECT_EQ(visibleWord(head + c.in + tail), head + c.out + tail) << pos << " " << c.out;
+            EXPECT_EQ(visibleWord(head), head) << pos;
+        }
+    }
 }
 
 TEST(VisibleText, CapHoldsTheWorstCase) {
