@@ -1,7 +1,7 @@
 // The reply tree of one tweet: first reply below (left), next reply beside (right).
 // Every walk is iterative: one tweet may hold 100,000 replies side by side or in one chain.
-// Kept whole as the system defines it: CreateTree, deallocTreeNode and the shape tests
-// (isTreeEmpty, isOneElmtTree, isUnerLeft, isUnerRight, isBinary) have no caller in the program.
+// Kept whole as the system defines it: CreateTree and the shape tests (isTreeEmpty,
+// isOneElmtTree, isUnerLeft, isUnerRight, isBinary) have no caller in the program.
 #pragma once
 
 #include "replies/ADT_Balasan.hpp"
