@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "persistence/configfiles.hpp"
 #include "persistence/load.hpp"
@@ -76,11 +77,6 @@ bool readFile(const std::string& path, std::string* content) {
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) content->append(buf, n);
     fclose(f);
     return true;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
 }
 
 void removeTree(const std::string& path) {
@@ -158,10 +154,6 @@ void initProcess() {
     checkGuardFolders();
     initGlobalState();
     initializeKeyWords();
-}
-
-const std::vector<std::string>& sampleFiles() {
-    return sample;
 }
 
 bool muat(const char* folder) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "text/wordmachine.hpp"
 
@@ -29,9 +28,6 @@ void leaveScratch();
 // cheaper (set CIPRIK_FUZZ_REAL_LOAD to load it every time).
 void loadSample(const char* name);
 
-// The files of the sample folder, as committed.
-const std::vector<std::string>& sampleFiles();
-
 // MUAT and SIMPAN of a folder named by a C string; muat gives MUAT's result.
 bool muat(const char* folder);
 void simpan(const char* folder);
@@ -53,7 +49,6 @@ std::string stateDigest();
 
 bool writeFile(const std::string& path, const std::string& content);
 bool readFile(const std::string& path, std::string* content);
-bool fileExists(const std::string& path);
 void removeTree(const std::string& path);
 
 // Prints a message on standard error and aborts, so that libFuzzer keeps the input.
