@@ -52,8 +52,6 @@ int findCommand(Word w) {
 void runCommandLoop() {
     for (;;) {
         Word command;
-        // An input of only ';' must not run the word read before it again.
-        currentWord.length = 0;
         bacaInput(&command);
         if (command.length == 0 && isInputEnded())
             return;

@@ -148,6 +148,7 @@ Word readValueSentence(bool fromEmpty) {
 }
 
 void startValueWord() {
+    currentWord.length = 0;
     startInput(skipSeparators, [] { copyValueWord(&currentWord); });
 }
 
@@ -168,7 +169,6 @@ bool joinValueWords(Word* out) {
 }
 
 Word readValueWord() {
-    currentWord.length = 0;
     startValueWord();
     Word w = currentWord;
     dropRestOfInput();

@@ -31,7 +31,7 @@ Word readValueSentence(bool fromEmpty = true);
 Word readValueWord();
 // readValueName: the words of the input joined by single blanks (a name that holds a blank).
 Word readValueName();
-// The first word of a new input into currentWord (left as it was when the input is empty); the
+// The first word of a new input into currentWord (the empty word when the input is empty); the
 // rest stays for nextValueWord.
 void startValueWord();
 // The next word of the current input into currentWord and *out; false at the input's end mark.

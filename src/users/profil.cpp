@@ -201,7 +201,6 @@ void Ubah_Foto_Profil() {
     printf("\n");
     puts("Masukkan foto profil yang baru");
 
-    currentWord.length = 0;
     startValueWord();
     Word first = currentWord;
     if (first.length == 0) {
