@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "persistence/load.hpp"
 #include "shell/globalvar.hpp"
 #include "shell/sessionload.hpp"
-#include "shell/unsavedchanges.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
@@ -128,16 +126,9 @@ bool inputConfigFile() {
 }
 
 bool loadStartFolder(const Word& folder) {
-    if (!isFolderExists(folder)) {
-        puts("Tidak ada folder yang dimaksud!");
-        putchar('\n');
-        return false;
-    }
-    if (MUAT(folder)) {
-        rememberSavedState();
+    if (loadNamedFolder(folder))
         return true;
-    }
-    // The load has said why it refused the folder; the empty line sets the next prompt apart.
+    // The empty line sets the next prompt apart from the reason.
     putchar('\n');
     return false;
 }

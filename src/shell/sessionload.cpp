@@ -16,15 +16,19 @@ bool isFolderExists(const Word& folder) {
     return exists;
 }
 
-void loadFolderInSession(const Word& folder) {
+bool loadNamedFolder(const Word& folder) {
     if (!isFolderExists(folder)) {
         puts("Tidak ada folder yang dimaksud!");
-        return;
+        return false;
     }
     if (!MUAT(folder))
-        return;
+        return false;
     rememberSavedState();
-    if (!isLoggedIn)
+    return true;
+}
+
+void loadFolderInSession(const Word& folder) {
+    if (!loadNamedFolder(folder) || !isLoggedIn)
         return;
     // The old records are gone with the old table: the session goes on only for a user the
     // loaded folder knows too, from that user's loaded record.
