@@ -214,8 +214,7 @@ bool saveInto(const Word& folder) {
         // The temporary files go while the lock is still held, so that they are never another
         // session's. Nothing of the commit allocates once its mark is written, so those left
         // here are never part of a committed set.
-        if (lock.held())
-            removeSaveTemps(dir);
+        removeSaveTemps(dir);
         throw;
     }
 }
