@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
@@ -27,7 +28,13 @@ void BALAS(int idKicau, int idBalasan) {
             return;
         }
     } else {
-        dibalas = searchTree(*slot, idBalasan);
+        // The walks of a tree keep their pending nodes on the heap, and may find no room there.
+        try {
+            dibalas = searchTree(*slot, idBalasan);
+        } catch (const std::bad_alloc&) {
+            puts("Maaf, memori tidak cukup; balasan tidak diterbitkan.");
+            return;
+        }
         if (dibalas == nullptr) {
             puts("Wah, tidak terdapat balasan yang ingin Anda balas!");
             return;
@@ -82,7 +89,12 @@ void BALASAN(int idKicau) {
         puts("Belum terdapat balasan apapun pada kicauan tersebut. Yuk balas kicauan tersebut!");
         return;
     }
-    printTree(slot, 0);
+    try {
+        printTree(slot, 0);
+    } catch (const std::bad_alloc&) {
+        // The blocks printed so far stay; the line says the list is not whole.
+        puts("Maaf, memori tidak cukup; balasan tidak dapat ditampilkan seluruhnya.");
+    }
 }
 
 void HAPUS_BALASAN(int idKicau, int idBalasan) {
@@ -91,16 +103,22 @@ void HAPUS_BALASAN(int idKicau, int idBalasan) {
         return;
     }
     Tree* slot = &ListBalasanData.buffer[idKicau];
-    Tree balasan = searchTree(*slot, idBalasan);
-    if (balasan == nullptr) {
-        puts("Balasan tidak ditemukan.");
+    // The search of deleteTree comes before any change: a failed one leaves the tree whole.
+    try {
+        Tree balasan = searchTree(*slot, idBalasan);
+        if (balasan == nullptr) {
+            puts("Balasan tidak ditemukan.");
+            return;
+        }
+        if (!isSameWord(balasan->info.author, currentPengguna.nama)) {
+            puts("Hei, ini balasan punya siapa? Jangan dihapus ya!");
+            return;
+        }
+        deleteTree(slot, idBalasan);
+    } catch (const std::bad_alloc&) {
+        puts("Maaf, memori tidak cukup; balasan tidak dihapus.");
         return;
     }
-    if (!isSameWord(balasan->info.author, currentPengguna.nama)) {
-        puts("Hei, ini balasan punya siapa? Jangan dihapus ya!");
-        return;
-    }
-    deleteTree(slot, idBalasan);
     if (*slot == nullptr)
         JUMLAH_KICAUAN_DENGAN_BALASAN--;
     puts("Balasan berhasil dihapus.");

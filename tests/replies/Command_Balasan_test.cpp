@@ -3,6 +3,9 @@
 #include "replies/Command_Balasan.hpp"
 
 #include <climits>
+#include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,40 @@
 #include "support/test_support.hpp"
 #include "text/answers.hpp"
 #include "text/wordmachine.hpp"
+
+namespace {
+
+// While set, every operator new of the program fails: a walk of a reply tree that needs room for
+// its pending nodes then finds none.
+bool newFails = false;
+
+void* allocate(size_t n) {
+    void* p = newFails ? nullptr : malloc(n == 0 ? 1 : n);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(size_t n) {
+    return allocate(n);
+}
+void* operator new[](size_t n) {
+    return allocate(n);
+}
+void operator delete(void* p) noexcept {
+    free(p);
+}
+void operator delete[](void* p) noexcept {
+    free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    free(p);
+}
 
 namespace {
 
@@ -295,6 +332,30 @@ TEST_F(BalasanCommandTest, ReplyIdsAreNeverReused) {
     EXPECT_EQ(JUMLAH_KICAUAN_DENGAN_BALASAN, 1);
     // Each tweet numbers its own replies.
     EXPECT_EQ(balas("alice", 2, -1, "lain"), published(1, "alice", "lain"));
+}
+
+// A walk of the tree that finds no memory ends the command with one line and changes nothing; it
+// never ends the program.
+TEST_F(BalasanCommandTest, AWalkWithoutMemoryEndsTheCommandOnly) {
+    balas("alice", 1, -1, "satu");
+    balas("carol", 1, 1, "dua");
+    auto failing = [](const std::function<void()>& command) {
+        return [command] {
+            newFails = true;
+            command();
+            newFails = false;
+        };
+    };
+    loginAs("alice");
+    EXPECT_EQ(runWithInput("tiga;", failing([] { BALAS(1, 2); })),
+              "Maaf, memori tidak cukup; balasan tidak diterbitkan.\n");
+    EXPECT_EQ(runWithInput("", failing([] { BALASAN(1); })),
+              "Maaf, memori tidak cukup; balasan tidak dapat ditampilkan seluruhnya.\n");
+    EXPECT_EQ(runWithInput("", failing([] { HAPUS_BALASAN(1, 1); })),
+              "Maaf, memori tidak cukup; balasan tidak dihapus.\n");
+    EXPECT_EQ(counter(1), 2);
+    EXPECT_EQ(countNodes(slot(1)), 2);
+    EXPECT_EQ(JUMLAH_KICAUAN_DENGAN_BALASAN, 1);
 }
 
 }  // namespace
