@@ -13,15 +13,9 @@
 
 namespace {
 
-// The next word of the current input, or false once its end mark is reached.
-bool nextArgumentWord(Word* out) {
-    currentWord.length = 0;
-    return nextValueWord(out);
-}
-
 bool readNumberArgument(int* out) {
     Word w;
-    return nextArgumentWord(&w) && parseInteger(w.chars, w.length, out);
+    return nextValueWord(&w) && parseInteger(w.chars, w.length, out);
 }
 
 bool readArguments(ArgKind kind, CommandArgs* a) {
@@ -35,7 +29,7 @@ bool readArguments(ArgKind kind, CommandArgs* a) {
         case ArgKind::Name:
             return joinValueWords(&a->text);
         case ArgKind::Folder:
-            return nextArgumentWord(&a->text);
+            return nextValueWord(&a->text);
     }
     return false;
 }
