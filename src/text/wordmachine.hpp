@@ -1,7 +1,7 @@
 // Word level of the console scanner and the shared text type Word: inputs end with ';' and are
 // read either as blank-separated words or whole, as one sentence.
-// ADVWORD and STARTKalimat are the system's scanner interface; the answer readers go through
-// startInput, so they have no caller in the program.
+// STARTWORD, ADVWORD and STARTKalimat are the system's scanner interface; the command prompt and
+// the answer readers go through startInput, so they have no caller in the program.
 #pragma once
 
 constexpr int NMax = 280;  // capacity of every text of the system
