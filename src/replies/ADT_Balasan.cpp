@@ -174,12 +174,8 @@ void PencetakBalasan::cetakPanjang(int indent, const Balasan& b, bool tertutup) 
 }
 
 void PrintBalasan(int indent, const Balasan& b) {
-    PrintBalasanTertutup(indent, b, isTertutupBagiPengguna(b.author));
-}
-
-void PrintBalasanTertutup(int indent, const Balasan& b, bool tertutup) {
     PencetakBalasan out;
-    out.cetak(indent, b, tertutup);
+    out.cetak(indent, b, isTertutupBagiPengguna(b.author));
 }
 
 void CreatePembacaBalasan(PembacaBalasan* p) {

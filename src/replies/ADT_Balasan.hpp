@@ -27,8 +27,6 @@ void copyBalasan(Balasan* to, const Balasan& from);
 void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);
-// The same block with the masking decided by the caller.
-void PrintBalasanTertutup(int indent, const Balasan& b, bool tertutup);
 
 // Reply blocks built in one buffer, as PrintBalasan writes them, and written out when the buffer
 // fills and when the printer goes: a whole tree takes a few large writes. The indent of a deep
