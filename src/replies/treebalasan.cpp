@@ -1,6 +1,5 @@
 #include "replies/treebalasan.hpp"
 
-#include <cstdlib>
 #include <vector>
 
 #include "shell/nodepool.hpp"
