@@ -22,7 +22,7 @@
 #include "drafts/StackDraf.hpp"
 #include "persistence/configfiles.hpp"
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "threads/utas.hpp"
 #include "tweets/ADT_Kicauan.hpp"
 

@@ -13,7 +13,7 @@
 #include "harness.hpp"
 #include "persistence/atomicsave.hpp"
 #include "persistence/configfiles.hpp"
-#include "shell/state.hpp"
+#include "state/state.hpp"
 
 namespace {
 

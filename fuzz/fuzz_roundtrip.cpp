@@ -5,7 +5,7 @@
 
 #include "harness.hpp"
 #include "shell/commandloop.hpp"
-#include "shell/state.hpp"
+#include "state/state.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initProcess();

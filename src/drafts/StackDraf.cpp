@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 NodeDraf* newNodeDraf(const Draf& d) {
     NodeDraf* n = static_cast<NodeDraf*>(malloc(sizeof(NodeDraf)));

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 void newRequest(Request* r, int prioritas, const Pengguna& p) {
     r->pengguna = p;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "persistence/MKarFile.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 namespace {
 bool tooLong = false;

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 namespace {
 // The file is read a block at a time; the characters are handed out of the block.

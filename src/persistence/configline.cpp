@@ -8,7 +8,7 @@
 #include "persistence/MBarisFile.hpp"
 #include "persistence/MKarFile.hpp"
 #include "persistence/fieldcodec.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
 

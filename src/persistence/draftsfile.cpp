@@ -5,8 +5,8 @@
 #include "persistence/MBarisFile.hpp"
 #include "persistence/configline.hpp"
 #include "persistence/fieldcodec.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "users/liststatikpengguna.hpp"
 
 bool WriteDrafConfig(const char* path) {

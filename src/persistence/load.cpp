@@ -13,8 +13,8 @@
 #include "persistence/configfiles.hpp"
 #include "persistence/folderlock.hpp"
 #include "persistence/overwritecheck.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 
 namespace {
 

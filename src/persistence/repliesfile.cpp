@@ -8,8 +8,8 @@
 #include "persistence/fieldcodec.hpp"
 #include "persistence/replyindex.hpp"
 #include "replies/ADT_Balasan.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "tweets/listdinkicauan.hpp"
 
 namespace {

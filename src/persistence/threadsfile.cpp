@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "persistence/configline.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "threads/listdinutas.hpp"
 #include "threads/utas.hpp"
 #include "tweets/listdinkicauan.hpp"

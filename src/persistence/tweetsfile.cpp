@@ -2,8 +2,8 @@
 
 #include "persistence/configline.hpp"
 #include "persistence/fieldcodec.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "tweets/ADT_Kicauan.hpp"
 #include "tweets/listdinkicauan.hpp"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/number.hpp"
 #include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"

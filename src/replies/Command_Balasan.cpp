@@ -6,7 +6,7 @@
 
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/utils.hpp"

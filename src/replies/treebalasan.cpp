@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/nodepool.hpp"
+#include "state/nodepool.hpp"
 
 namespace {
 NodePool treeNodes(sizeof(TreeNode));

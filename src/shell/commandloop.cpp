@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "shell/globalvar.hpp"
 #include "shell/inisialisasiperintah.hpp"
 #include "shell/unsavedchanges.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/number.hpp"

@@ -4,7 +4,7 @@
 
 #include "shell/commandloop.hpp"
 #include "shell/commandtable.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/lineeditor.hpp"
 #include "text/wordoperations.hpp"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/globalvar.hpp"
 #include "shell/sessionload.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"

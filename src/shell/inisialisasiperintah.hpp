@@ -4,9 +4,8 @@
 #pragma once
 
 #include "shell/commandtable.hpp"
+#include "state/globalvar.hpp"
 #include "text/wordmachine.hpp"
-
-constexpr int KEYWORD_SLOTS = 100;
 
 // Every slot the filler NULL, then the keywords of the command table in its order.
 void initializeKeyWords();

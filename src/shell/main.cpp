@@ -8,8 +8,8 @@
 #include "shell/commandloop.hpp"
 #include "shell/completion.hpp"
 #include "shell/inisialisasiperintah.hpp"
-#include "shell/nodepool.hpp"
-#include "shell/state.hpp"
+#include "state/nodepool.hpp"
+#include "state/state.hpp"
 #include "text/lineeditor.hpp"
 #include "text/wordoperations.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "persistence/load.hpp"
-#include "shell/globalvar.hpp"
 #include "shell/unsavedchanges.hpp"
+#include "state/globalvar.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
 

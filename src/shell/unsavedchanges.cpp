@@ -9,7 +9,7 @@
 
 #include "friends/graf_teman.hpp"
 #include "persistence/configfiles.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/lineeditor.hpp"
 

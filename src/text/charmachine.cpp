@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/lineeditor.hpp"
 
 static FILE* pita;

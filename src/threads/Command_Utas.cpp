@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"

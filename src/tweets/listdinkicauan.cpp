@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "shell/globalvar.hpp"
-#include "shell/nodepool.hpp"
+#include "state/globalvar.hpp"
+#include "state/nodepool.hpp"
 
 // A new buffer of capacity slots, or null for a negative capacity or no memory. It has at least
 // one slot, so that a buffer of capacity 0 is not told apart from a failure.

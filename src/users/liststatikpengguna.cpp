@@ -1,6 +1,6 @@
 #include "users/liststatikpengguna.hpp"
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/wordoperations.hpp"
 
 Pengguna CreatePengguna(Word nama, Word kataSandi, Word bio, Word noHP, Word weton, int jenisAkun,

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "friends/graf_teman.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/visibletext.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 bool tolakBelumLogin() {
     if (isLoggedIn)

@@ -1,7 +1,7 @@
 #include "users/utils.hpp"
 
 #include "friends/graf_teman.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 bool isBerteman(const Word& namaA, const Word& namaB) {
     Pengguna* a = getPengguna(namaA);

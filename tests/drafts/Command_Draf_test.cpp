@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/answers.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "users/utils.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "persistence/MKarFile.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 
 namespace {

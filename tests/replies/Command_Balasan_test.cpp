@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/answers.hpp"
 #include "text/wordmachine.hpp"

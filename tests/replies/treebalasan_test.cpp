@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "replies/ADT_Balasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/visibletext.hpp"
 

@@ -8,8 +8,8 @@
 
 #include "drafts/StackDraf.hpp"
 #include "persistence/load.hpp"
-#include "shell/globalvar.hpp"
 #include "shell/inisialisasiperintah.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "users/profil.hpp"
 #include "users/utils.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/commandloop.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/wordmachine.hpp"
 

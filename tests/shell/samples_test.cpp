@@ -7,7 +7,7 @@
 #include "friends/graf_teman.hpp"
 #include "persistence/load.hpp"
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "threads/utas.hpp"
 #include "users/pengguna.hpp"

@@ -13,7 +13,7 @@ find . -name '*.cpp' -o -name '*.hpp' | sed 's|^\./||' | sort | while read -r fi
         [ "$used" = "$unit" ] && continue
         echo "$unit $used"
     done
-done | sort -u | awk -v mode="$mode" -v globals="shell/globalvar" '
+done | sort -u | awk -v mode="$mode" -v globals="state/globalvar" '
     $1 != globals && $2 != globals {
         if (!($1 SUBSEP $2 in edge)) { edge[$1, $2] = 1; out[$1] = out[$1] " " $2 }
         units[$1] = 1; units[$2] = 1

@@ -10,8 +10,8 @@
 
 #include "friends/graf_teman.hpp"
 #include "persistence/folderlock.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "users/profil.hpp"

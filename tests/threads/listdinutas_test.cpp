@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 
 namespace {

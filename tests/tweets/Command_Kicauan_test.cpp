@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/answers.hpp"
 #include "text/wordmachine.hpp"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/charmachine.hpp"
 #include "users/pengguna.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "friends/graf_teman.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "text/charmachine.hpp"
 #include "users/profil.hpp"

@@ -7,7 +7,7 @@
 
 #include "drafts/StackDraf.hpp"
 #include "friends/graf_teman.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "support/test_support.hpp"
 #include "users/utils.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 
 char currentChar;
 bool EOP;

@@ -1,6 +1,6 @@
 // The node pool: nodes are distinct, aligned and whole across blocks, a node given back is the
 // next one taken, and the sanitizer build's malloc path behaves the same from outside.
-#include "shell/nodepool.hpp"
+#include "state/nodepool.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

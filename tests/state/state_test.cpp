@@ -1,12 +1,12 @@
-#include "shell/state.hpp"
+#include "state/state.hpp"
 
 #include <memory>
 #include <string>
 
 #include "friends/FriendRequest.hpp"
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/statedigest.hpp"
+#include "state/globalvar.hpp"
+#include "state/statedigest.hpp"
 #include "support/test_support.hpp"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "friends/graf_teman.hpp"
 #include "friends/matrix.hpp"
 #include "persistence/MBarisFile.hpp"
-#include "shell/inisialisasiperintah.hpp"
 #include "text/wordmachine.hpp"
 #include "threads/listdinutas.hpp"
 #include "tweets/listdinkicauan.hpp"
@@ -47,5 +46,6 @@ extern bool EOPFile;
 extern Baris currentBaris;
 extern bool EndBaris;
 
-// Command keywords.
+// Command keywords: the command table's keywords, then the filler.
+constexpr int KEYWORD_SLOTS = 100;
 extern Word KeyWords[KEYWORD_SLOTS];

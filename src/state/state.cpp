@@ -1,10 +1,10 @@
-#include "shell/state.hpp"
+#include "state/state.hpp"
 
 #include <cstdlib>
 
 #include "drafts/StackDraf.hpp"
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
+#include "state/globalvar.hpp"
 #include "threads/utas.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/nodepool.hpp"
+#include "state/nodepool.hpp"
 
 #include <sys/mman.h>
 

@@ -1,10 +1,10 @@
-#include "shell/statedigest.hpp"
+#include "state/statedigest.hpp"
 
 #include <vector>
 
 #include "replies/treebalasan.hpp"
-#include "shell/globalvar.hpp"
-#include "shell/state.hpp"
+#include "state/globalvar.hpp"
+#include "state/state.hpp"
 #include "threads/utas.hpp"
 
 namespace {
