@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "text/cancel.hpp"
+
 #if defined(CIPRIK_WITH_LIBEDIT)
 #include <editline/readline.h>
 #define CIPRIK_LINE_EDITOR 1
@@ -59,6 +61,7 @@ void onFatalSignal(int sig) {
 
 void onInterrupt(int) {
     interrupted = 1;
+    requestCancel();
 }
 
 void onStop(int sig) {
