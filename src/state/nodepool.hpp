@@ -42,7 +42,15 @@ class NodePool {
     char* end_ = nullptr;
 };
 
-// Asks the kernel to back [p, p + n) with huge pages where whole ones fit: a large buffer that is
-// about to be filled then faults once per 2 MB instead of once per 4 KB. Only advice: nothing
-// changes when the kernel does not follow it.
-void adviseHugePages(void* p, size_t n);
+// Buffers of the large lists (the tweet list, the reply table), which grow a few slots at a time
+// for as long as the program runs. A large one is a mapping of its own, advised whole for huge
+// pages and grown with mremap: the kernel moves its pages instead of copying them, and room
+// reserved beyond the asked size costs nothing until it is written. A small one (and, with
+// mapped false, every one: the sanitizer build's choice) is a malloc block.
+// Room for `bytes`, uninitialised; null when no memory is left.
+void* takeSlots(size_t bytes, bool mapped = !ADDRESS_SANITIZED_BUILD);
+// The buffer (null: none yet) with room for `bytes`, its contents kept up to the smaller size;
+// null when no memory is left, and the buffer is then as it was.
+void* resizeSlots(void* buffer, size_t bytes, bool mapped = !ADDRESS_SANITIZED_BUILD);
+// Releases a buffer of takeSlots or resizeSlots; null is ignored.
+void giveSlots(void* buffer);

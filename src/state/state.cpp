@@ -96,14 +96,14 @@ void emptyPart(int* counter) {
 }
 
 void releasePart(ListDinKicauan* tweets) {
-    free(tweets->buffer);
+    dealocateListDinKicauan(tweets);
     emptyPart(tweets);
 }
 
 void releasePart(ListBalasan* replies) {
     if (replies->buffer != nullptr) {
         for (int i = 0; i < replies->capacity; i++) freeTree(&replies->buffer[i]);
-        free(replies->buffer);
+        releaseListBalasan(replies);
     }
     emptyPart(replies);
 }

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include "state/globalvar.hpp"
@@ -15,7 +14,7 @@ static T* newBuffer(int capacity) {
     if (capacity < 0)
         return nullptr;
     size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 1;
-    return static_cast<T*>(malloc(slots * sizeof(T)));
+    return static_cast<T*>(takeSlots(slots * sizeof(T)));
 }
 
 bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
@@ -29,7 +28,7 @@ bool CreateListDinKicauan(ListDinKicauan* l, int capacity) {
 }
 
 void dealocateListDinKicauan(ListDinKicauan* l) {
-    free(l->buffer);
+    giveSlots(l->buffer);
     l->buffer = nullptr;
     l->capacity = 0;
     l->neff = 0;
@@ -71,7 +70,7 @@ static bool growBuffer(T** buffer, int* capacity, int n) {
     if (n == 0)
         return true;
     int grownCapacity = *capacity + n;
-    void* grown = realloc(*buffer, static_cast<size_t>(grownCapacity) * sizeof(T));
+    void* grown = resizeSlots(*buffer, static_cast<size_t>(grownCapacity) * sizeof(T));
     if (grown == nullptr)
         return false;
     *buffer = static_cast<T*>(grown);
@@ -80,12 +79,7 @@ static bool growBuffer(T** buffer, int* capacity, int n) {
 }
 
 bool expandListKicau(ListDinKicauan* l, int n) {
-    if (!growBuffer(&l->buffer, &l->capacity, n))
-        return false;
-    // A load grows the list to the size of its file at once; its slots are then filled in order.
-    if (n > 0)
-        adviseHugePages(l->buffer, static_cast<size_t>(l->capacity) * sizeof(Kicauan));
-    return true;
+    return growBuffer(&l->buffer, &l->capacity, n);
 }
 
 bool insertLastKicau(ListDinKicauan* l, const Kicauan& k) {
@@ -134,6 +128,12 @@ bool CreateListBalasan(ListBalasan* t, int capacity) {
     t->buffer = buffer;
     t->capacity = capacity;
     return true;
+}
+
+void releaseListBalasan(ListBalasan* t) {
+    giveSlots(t->buffer);
+    t->buffer = nullptr;
+    t->capacity = 0;
 }
 
 bool isIdxValidBalas(ListBalasan t, int i) {

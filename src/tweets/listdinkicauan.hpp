@@ -9,7 +9,7 @@ struct TreeNode;  // a node of a reply tree (replies/treebalasan)
 typedef TreeNode* Tree;
 
 struct ListDinKicauan {
-    Kicauan* buffer;  // capacity slots, owned; malloc/realloc/free
+    Kicauan* buffer;  // capacity slots, owned; takeSlots/resizeSlots/giveSlots
     int neff;
     int capacity;
 };
@@ -38,5 +38,7 @@ bool copyListKicau(ListDinKicauan l, ListDinKicauan* out);
 void printList(ListDinKicauan l);
 
 bool CreateListBalasan(ListBalasan* t, int capacity);
+// Releases the table's buffer only: the trees in its slots belong to the reply trees' owner.
+void releaseListBalasan(ListBalasan* t);
 bool isIdxValidBalas(ListBalasan t, int i);
 bool expandListBalas(ListBalasan* t, int n);

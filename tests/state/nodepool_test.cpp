@@ -92,4 +92,67 @@ TEST(NodePool, ANodeIsTakenWhenNoBlockCanBeMapped) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A buffer grown from a few slots past the size where it becomes a mapping, and on in small
+// steps as a list grows, keeps every slot written so far; so does the malloc path.
+void growAndCheck(bool mapped) {
+    constexpr size_t STEP = 50 * 613;
+    constexpr int STEPS = 200;  // about 6 MB: malloc first, then a mapping grown many times
+    unsigned char* buffer = static_cast<unsigned char*>(takeSlots(100, mapped));
+    ASSERT_NE(buffer, nullptr);
+    memset(buffer, 0xA5, 100);
+    size_t size = 100;
+    for (int i = 1; i <= STEPS; i++) {
+        unsigned char* grown =
+            static_cast<unsigned char*>(resizeSlots(buffer, size + STEP, mapped));
+        ASSERT_NE(grown, nullptr);
+        buffer = grown;
+        memset(buffer + size, i & 0xFF, STEP);
+        size += STEP;
+    }
+    for (size_t b = 0; b < 100; b++) ASSERT_EQ(buffer[b], 0xA5);
+    for (int i = 1; i <= STEPS; i++) {
+        size_t from = 100 + static_cast<size_t>(i - 1) * STEP;
+        ASSERT_EQ(buffer[from], i & 0xFF);
+        ASSERT_EQ(buffer[from + STEP - 1], i & 0xFF);
+    }
+    giveSlots(buffer);
+}
+
+TEST(SlotBuffers, GrowingKeepsEverySlot) {
+    growAndCheck(true);
+    growAndCheck(false);
+    giveSlots(nullptr);
+    void* fresh = resizeSlots(nullptr, 8 << 20, true);
+    ASSERT_NE(fresh, nullptr);
+    giveSlots(fresh);
+}
+
+// Growing a mapped buffer leaves it one mapping, however often it grows: the kernel can then move
+// or extend it without copying a byte.
+TEST(SlotBuffers, AMappedBufferStaysOneMapping) {
+    size_t size = size_t{4} << 20;
+    void* buffer = takeSlots(size, true);
+    ASSERT_NE(buffer, nullptr);
+    for (int i = 1; i <= 100; i++) {
+        size += 30000;
+        void* grown = resizeSlots(buffer, size, true);
+        ASSERT_NE(grown, nullptr);
+        buffer = grown;
+        static_cast<char*>(buffer)[size - 1] = 1;
+    }
+    uintptr_t at = reinterpret_cast<uintptr_t>(buffer);
+    FILE* maps = fopen("/proc/self/maps", "r");
+    ASSERT_NE(maps, nullptr);
+    char line[512];
+    bool whole = false;
+    while (fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long from, to;
+        if (sscanf(line, "%lx-%lx", &from, &to) == 2 && from <= at && at < to)
+            whole = at + size <= to;
+    }
+    fclose(maps);
+    EXPECT_TRUE(whole);
+    giveSlots(buffer);
+}
+
 }  // namespace

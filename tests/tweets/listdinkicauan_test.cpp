@@ -193,7 +193,7 @@ TEST_F(TweetListTest, ReplyTableGrowth) {
     EXPECT_TRUE(isIdxValidBalas(t, 1));
     EXPECT_TRUE(isIdxValidBalas(t, 149));
     EXPECT_FALSE(isIdxValidBalas(t, 150));
-    free(t.buffer);
+    releaseListBalasan(&t);
 }
 
 TEST_F(TweetListTest, ReplyTableWithoutBufferGrowsFromNothing) {
@@ -201,7 +201,7 @@ TEST_F(TweetListTest, ReplyTableWithoutBufferGrowsFromNothing) {
     ASSERT_TRUE(expandListBalas(&t, 50));
     EXPECT_EQ(t.capacity, 50);
     for (int i = 0; i < 50; i++) EXPECT_EQ(t.buffer[i], nullptr);
-    free(t.buffer);
+    releaseListBalasan(&t);
 }
 
 }  // namespace
