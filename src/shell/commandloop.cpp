@@ -26,9 +26,13 @@ bool readArguments(ArgKind kind, CommandArgs* a) {
             return readNumberArgument(&a->number1);
         case ArgKind::TwoNumbers:
             return readNumberArgument(&a->number1) && readNumberArgument(&a->number2);
+        // A line read for the argument still belongs to the command's input; it asks for the
+        // argument's kind so that completion offers names or folders there.
         case ArgKind::Name:
+            setInputKind(InputKind::Name);
             return joinValueWords(&a->text);
         case ArgKind::Folder:
+            setInputKind(InputKind::Folder);
             return nextValueWord(&a->text);
     }
     return false;

@@ -47,7 +47,7 @@ void initializeKeyWords() {
 
 void bacaInput(Word* command) {
     printf(">>> ");
-    startValueWord();
+    startValueWord(InputKind::Command);
     *command = currentWord;
 }
 
@@ -116,7 +116,7 @@ bool inputConfigFile() {
     for (;;) {
         printf("Silahkan masukan folder konfigurasi untuk dimuat: ");
         // An empty answer is the empty name, never the name typed before it.
-        Word folder = readValueWord();
+        Word folder = readValueWord(InputKind::Folder);
         if (folder.length == 0 && isInputEnded())
             return false;
 

@@ -59,6 +59,7 @@ void appendNameWord(Word* out, const Word& part) {
 }  // namespace
 
 Word readAnswerSentence(bool fromEmpty) {
+    setInputKind(InputKind::Text);
     if (fromEmpty)
         currentWord.length = 0;
     START();
@@ -109,7 +110,8 @@ bool readTextAnswer(const char* question, const char* blankRefusal, Word* text) 
     return false;
 }
 
-Word readValueSentence(bool fromEmpty) {
+Word readValueSentence(bool fromEmpty, InputKind kind) {
+    setInputKind(kind);
     if (fromEmpty)
         currentWord.length = 0;
     START();
@@ -147,7 +149,8 @@ Word readValueSentence(bool fromEmpty) {
     return currentWord;
 }
 
-void startValueWord() {
+void startValueWord(InputKind kind) {
+    setInputKind(kind);
     currentWord.length = 0;
     startInput(skipSeparators, [] { copyValueWord(&currentWord); });
 }
@@ -168,14 +171,15 @@ bool joinValueWords(Word* out) {
     return out->length > 0;
 }
 
-Word readValueWord() {
-    startValueWord();
+Word readValueWord(InputKind kind) {
+    startValueWord(kind);
     Word w = currentWord;
     dropRestOfInput();
     return w;
 }
 
 Word readValueName() {
+    setInputKind(InputKind::Name);
     START();
     Word name;
     EndWord = !joinValueWords(&name);

@@ -4,14 +4,17 @@
 
 #include <functional>
 
+#include "text/inputkind.hpp"
 #include "text/wordmachine.hpp"
 
 // Each reader starts from the empty word, so an answer of only ';' is the empty text, never the
-// previous input. A text keeps its line ends, but the line feeds before its first character are
-// dropped with the carriage returns next to them (a CR LF script's text starts where it should).
-// readAnswerSentence: one sentence; an answer that fills all 280 characters is cut there and the
-// rest of that input, up to its ';', is read and dropped. With fromEmpty false the read keeps
-// currentWord as it was when the answer is empty (the retry reads of the profile dialogue).
+// previous input, and tells the terminal what kind of input it asks for: the text readers a
+// Text, the name reader a Name, the others an Answer unless the caller names another kind. A text
+// keeps its line ends, but the line feeds before its first character are dropped with the carriage
+// returns next to them (a CR LF script's text starts where it should). readAnswerSentence: one
+// sentence; an answer that fills all 280 characters is cut there and the rest of that input, up to
+// its ';', is read and dropped. With fromEmpty false the read keeps currentWord as it was when the
+// answer is empty (the retry reads of the profile dialogue).
 Word readAnswerSentence(bool fromEmpty = true);
 // readTextAnswer: prints question (a line) and reads the text as readAnswerSentence does; a text
 // of blanks only (the empty one too) is refused: blankRefusal is printed as it stands, and false.
@@ -26,14 +29,14 @@ void dropRestOfInput();
 // UTF-8 character.
 // readValueSentence: the whole input as one value, each line end inside it a blank; over 280
 // characters it is cut and the rest dropped. fromEmpty as for readAnswerSentence.
-Word readValueSentence(bool fromEmpty = true);
+Word readValueSentence(bool fromEmpty = true, InputKind kind = InputKind::Answer);
 // readValueWord: the first word of the input; the rest of the input is read and dropped.
-Word readValueWord();
+Word readValueWord(InputKind kind = InputKind::Answer);
 // readValueName: the words of the input joined by single blanks (a name that holds a blank).
 Word readValueName();
 // The first word of a new input into currentWord (the empty word when the input is empty); the
 // rest stays for nextValueWord.
-void startValueWord();
+void startValueWord(InputKind kind = InputKind::Answer);
 // The next word of the current input into currentWord and *out; false at the input's end mark.
 bool nextValueWord(Word* out);
 // The rest of the current input's words joined by single blanks; false when there is none.

@@ -197,7 +197,7 @@ static Word readPassword() {
         quiet = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
     }
     beginSecretInput();
-    Word w = readValueSentence();
+    Word w = readValueSentence(true, InputKind::Secret);
     endSecretInput();
     if (quiet)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -225,7 +225,7 @@ void Daftar() {
         return;
     }
     printf("Masukkan nama: ");
-    Word nama = readValueSentence();
+    Word nama = readValueSentence(true, InputKind::Name);
     printf("\n");
     // Such a name could never be typed again to log in or to be found.
     if (isBlankName(nama)) {
@@ -282,7 +282,7 @@ void Masuk() {
         return;
     }
     printf("Masukkan nama: ");
-    Word nama = readValueSentence();
+    Word nama = readValueSentence(true, InputKind::Name);
     printf("\n");
     int id = getIdPengguna(nama);
     while (id == -1) {
@@ -293,7 +293,7 @@ void Masuk() {
         if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA)
             return;
         printf("Masukkan nama: ");
-        nama = readValueSentence();
+        nama = readValueSentence(true, InputKind::Name);
         printf("\n");
         id = getIdPengguna(nama);
     }

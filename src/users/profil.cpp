@@ -135,14 +135,18 @@ bool acceptWeton(const Word& answer, bool, Word* value) {
     return cekWeton(value, answer);
 }
 
+Word readValueAnswer(bool fromEmpty) {
+    return readValueSentence(fromEmpty);
+}
+
 const ProfileField PROFILE_FIELDS[] = {
     // The blank before the refusal's line end and the blanks before the colons are the system's.
     {"", "Masukkan bio akun:", "Bio anda tidak valid! \n", acceptBio, &Pengguna::bio,
      readAnswerSentence},
     {"\n", "Masukkan No HP :", "No HP tidak valid. Masukkan lagi yuk!\n", acceptNoHP,
-     &Pengguna::noHP, readValueSentence},
+     &Pengguna::noHP, readValueAnswer},
     {"\n", "Masukkan weton : ", "\nWeton anda tidak valid!\n", acceptWeton, &Pengguna::weton,
-     readValueSentence},
+     readValueAnswer},
 };
 
 // False when standard input ends before an answer is accepted. The retry reads keep the answer

@@ -225,3 +225,27 @@ TEST(ReadText, CarriageReturnsGoWithTheLineFeedsBeforeTheText) {
 }
 
 }  // namespace
+
+TEST(ReadKind, EachReaderTellsWhatItAsksFor) {
+    struct Case {
+        const char* reader;
+        std::function<void()> read;
+        InputKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"text", [] { readAnswerSentence(); }, InputKind::Text},
+        {"value", [] { readValueSentence(); }, InputKind::Answer},
+        {"secret", [] { readValueSentence(true, InputKind::Secret); }, InputKind::Secret},
+        {"word", [] { readValueWord(); }, InputKind::Answer},
+        {"folder", [] { readValueWord(InputKind::Folder); }, InputKind::Folder},
+        {"name", [] { readValueName(); }, InputKind::Name},
+        {"command", [] { startValueWord(InputKind::Command); }, InputKind::Command},
+        {"yes or no", [] { tanyaYaTidak(BACA_KATA, ""); }, InputKind::Answer},
+    };
+    for (const Case& c : cases) {
+        resetScanner();
+        setInputKind(c.kind == InputKind::Text ? InputKind::Command : InputKind::Text);
+        runWithInput("YA;", c.read);
+        EXPECT_EQ(currentInputKind(), c.kind) << c.reader;
+    }
+}
