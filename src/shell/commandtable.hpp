@@ -24,6 +24,7 @@ struct Command {
     ArgKind args;
     bool needsLogin;
     const char* form;                   // shown for a missing or malformed argument
+    const char* summary;                // what it does, in one short line of the help
     void (*run)(const CommandArgs& a);  // null for the command that ends the program
 };
 

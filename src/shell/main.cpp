@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "shell/commandloop.hpp"
+#include "shell/commandtable.hpp"
 #include "shell/completion.hpp"
 #include "shell/inisialisasiperintah.hpp"
 #include "state/nodepool.hpp"
 #include "state/state.hpp"
 #include "text/lineeditor.hpp"
+#include "text/pcolor.hpp"
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 
 // The process gives all its memory back when it ends, so freeing the state node by node only
@@ -19,22 +22,76 @@ constexpr bool RELEASE_AT_EXIT = ADDRESS_SANITIZED_BUILD;
 
 namespace {
 
-void printUsage(FILE* out) {
+constexpr const char* USAGE =
+    "Pemakaian: ciprik [FOLDER]\n"
+    "           ciprik -- FOLDER\n"
+    "           ciprik -h | --help\n"
+    "           ciprik -V | --version\n";
+
+// A wrong command line: what was wrong on the first line, then the usage, all on stderr.
+int refuseArguments(const char* what, const char* argument) {
+    fprintf(stderr, "ciprik: %s: ", what);
+    printVisibleText(stderr, argument, strlen(argument));
+    fputc('\n', stderr);
+    fputs(USAGE, stderr);
+    fputs("Lihat 'ciprik --help' untuk keterangan lebih lanjut.\n", stderr);
+    return 2;
+}
+
+// A command with its arguments: its form without the closing ';', or the keyword alone.
+void printCommandLine(const Command& c) {
+    int shown = 0;
+    if (c.form != nullptr) {
+        int n = static_cast<int>(strlen(c.form)) - 1;
+        shown = printf("  %.*s", n, c.form);
+    } else {
+        shown = printf("  %s", c.keyword);
+    }
+    // A long form gets its summary on the next line, under the column of the others.
+    constexpr int SUMMARY_COLUMN = 34;
+    if (shown >= SUMMARY_COLUMN - 1)
+        printf("\n%*s", SUMMARY_COLUMN, "");
+    else
+        printf("%*s", SUMMARY_COLUMN - shown, "");
+    puts(c.summary);
+}
+
+void printHelp() {
+    fputs(USAGE, stdout);
     fputs(
-        "Pemakaian: ciprik [FOLDER]\n"
-        "           ciprik --help | --version\n"
         "\n"
         "CipRik adalah aplikasi micro-blogging untuk satu terminal. Tanpa FOLDER, CipRik\n"
         "menanyakan folder konfigurasi yang akan dimuat; dengan FOLDER, folder itu langsung\n"
         "dimuat (bila tidak bisa, alasannya ditampilkan lalu CipRik bertanya seperti biasa).\n"
         "\n"
         "Opsi:\n"
-        "  --help     menampilkan bantuan ini, lalu keluar\n"
-        "  --version  menampilkan versi, lalu keluar\n"
+        "  -h, --help     menampilkan bantuan ini, lalu keluar\n"
+        "  -V, --version  menampilkan versi dan penyunting baris, lalu keluar\n"
+        "  --             akhir opsi: argumen sesudahnya FOLDER, juga bila diawali '-'\n"
         "\n"
         "Setiap masukan diakhiri dengan ';' (Enter saja belum mengirim masukan), misalnya\n"
-        "MASUK; atau SUKA_KICAUAN 3;. Daftar perintah ada di README.md.\n",
-        out);
+        "MASUK; atau SUKA_KICAUAN 3;.\n"
+        "\n"
+        "Perintah:\n",
+        stdout);
+    for (int i = 0; i < KEYWORD_COUNT; i++) printCommandLine(COMMAND_TABLE[i]);
+    fputs(
+        "\n"
+        "Tombol di terminal:\n"
+        "  Ctrl-C        membatalkan masukan yang belum dikirim atau pertanyaan yang\n"
+        "                belum dijawab; kembali ke >>>\n"
+        "  Ctrl-D        pada baris kosong: akhir masukan, CipRik selesai\n"
+        "  Tab           melengkapi perintah dan nama pengguna\n"
+        "  Atas, Bawah   masukan sebelumnya pada sesi ini\n"
+        "  Keluaran yang lebih panjang dari layar ditampilkan lewat PAGER.\n"
+        "\n"
+        "Lingkungan:\n"
+        "  NO_COLOR      bila diisi (tidak kosong): tanpa kode warna sama sekali, juga pada\n"
+        "                logo dan foto profil\n"
+        "  PAGER         penampil keluaran yang panjang di terminal\n"
+        "\n"
+        "Lihat juga: man ciprik\n",
+        stdout);
 }
 
 void printVersion() {
@@ -58,26 +115,35 @@ bool loadFolderArgument(const char* name) {
 
 int main(int argc, char** argv) {
     const char* folder = nullptr;
-    if (argc > 2) {
-        printUsage(stderr);
-        return 2;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+            if (strcmp(arg, "--") == 0)
+                optionsEnded = true;
+            else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0)
+                help = true;
+            else if (strcmp(arg, "-V") == 0 || strcmp(arg, "--version") == 0)
+                version = true;
+            else
+                return refuseArguments("opsi tidak dikenal", arg);
+        } else if (folder != nullptr) {
+            return refuseArguments("argumen berlebih", arg);
+        } else {
+            folder = arg;
+        }
     }
-    if (argc == 2) {
-        if (strcmp(argv[1], "--help") == 0) {
-            printUsage(stdout);
-            return 0;
-        }
-        if (strcmp(argv[1], "--version") == 0) {
-            printVersion();
-            return 0;
-        }
-        if (argv[1][0] == '-') {
-            fprintf(stderr, "ciprik: opsi tidak dikenal: %s\n\n", argv[1]);
-            printUsage(stderr);
-            return 2;
-        }
-        folder = argv[1];
+    if (help) {
+        printHelp();
+        return 0;
     }
+    if (version) {
+        printVersion();
+        return 0;
+    }
+    useColoursFromEnvironment();
 
     // Output into a file or a pipe goes out in large writes; a terminal keeps its own buffering.
     static char outputBuffer[1 << 16];

@@ -3,6 +3,7 @@
 # a line, when present) reads CASE/input as its stdin,
 # in a scratch copy of CASE/fixture (when present), and its stdout must equal CASE/expected
 # once every date-time text DD/MM/YYYY HH:MM:SS is masked. Optional files:
+#   env             NAME=VALUE lines set in the program's environment
 #   status          the exit status expected (default 0)
 #   expected_stderr what the run must write to stderr, exactly
 #   expected_files/ files the run must leave in the working directory, compared byte for byte
@@ -14,6 +15,10 @@ case_dir=$2
 program=$(tr -d '[:space:]' < "$case_dir/cmd")
 args=()
 [ -f "$case_dir/args" ] && mapfile -t args < "$case_dir/args"
+# A colour setting of the person running the tests must not change what the cases print.
+unset NO_COLOR
+envs=()
+[ -f "$case_dir/env" ] && mapfile -t envs < "$case_dir/env"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ -d "$case_dir/fixture" ]; then
@@ -25,7 +30,7 @@ mask() { sed -E 's#[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}#DD/MM/Y
 # stderr is kept only where the case compares it; otherwise it shows in the test's log.
 stderr_to=/dev/stderr
 [ -f "$case_dir/expected_stderr" ] && stderr_to="$work/.stderr"
-(cd "$work" && timeout 60 "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout" 2> "$stderr_to")
+(cd "$work" && timeout 60 env "${envs[@]}" "$build_dir/$program" "${args[@]}" < "$case_dir/input" > "$work/.stdout" 2> "$stderr_to")
 status=$?
 want_status=0
 [ -f "$case_dir/status" ] && want_status=$(tr -d '[:space:]' < "$case_dir/status")
