@@ -13,6 +13,7 @@
 #include "state/state.hpp"
 #include "text/lineeditor.hpp"
 #include "text/pcolor.hpp"
+#include "text/terminal.hpp"
 #include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
     static char outputBuffer[1 << 16];
     if (!isatty(STDOUT_FILENO))
         setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // Decided before the logo, so that the editor knows every prompt, the first one too.
+    startConsole();
     initGlobalState();
     initializeKeyWords();
     installCommandCompletion();

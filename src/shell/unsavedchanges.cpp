@@ -11,7 +11,7 @@
 #include "persistence/configfiles.hpp"
 #include "state/globalvar.hpp"
 #include "text/answers.hpp"
-#include "text/lineeditor.hpp"
+#include "text/terminal.hpp"
 
 namespace {
 

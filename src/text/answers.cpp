@@ -1,5 +1,7 @@
 #include "text/answers.hpp"
 
+#include <string.h>
+
 #include <cstdio>
 
 #include "state/globalvar.hpp"
@@ -147,6 +149,17 @@ Word readValueSentence(bool fromEmpty, InputKind kind) {
     EndWord = false;
     currentWord = value;
     return currentWord;
+}
+
+Word readSecretAnswer() {
+    beginSecretInput();
+    Word w = readValueSentence(true, InputKind::Secret);
+    endSecretInput();
+    // The scanner's copies of the secret are not needed by anyone once it is read.
+    explicit_bzero(currentWord.chars, sizeof currentWord.chars);
+    currentWord.length = 0;
+    wipeConsumedInput();
+    return w;
 }
 
 void startValueWord(InputKind kind) {

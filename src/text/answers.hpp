@@ -30,6 +30,9 @@ void dropRestOfInput();
 // readValueSentence: the whole input as one value, each line end inside it a blank; over 280
 // characters it is cut and the rest dropped. fromEmpty as for readAnswerSentence.
 Word readValueSentence(bool fromEmpty = true, InputKind kind = InputKind::Answer);
+// readSecretAnswer: a password, read as readValueSentence reads a value: at a terminal with echo
+// off and never through the line editor or into its history; the scanner's copies are wiped.
+Word readSecretAnswer();
 // readValueWord: the first word of the input; the rest of the input is read and dropped.
 Word readValueWord(InputKind kind = InputKind::Answer);
 // readValueName: the words of the input joined by single blanks (a name that holds a blank).

@@ -16,9 +16,9 @@ bool isInputEnded();
 // that feeds a new stdin).
 void resetInputEnded();
 
-// While a secret (a password) is read, the bytes come straight from standard input, never
-// through the line editor, and a line typed ahead that the secret may consume stays out of the
-// editor's history.
+// The scanner's part of readSecretAnswer (text/answers), the one way a secret is read: while it
+// is read, the bytes come straight from the terminal with echo off, never through the line
+// editor, and a line typed ahead that the secret may consume stays out of the editor's history.
 void beginSecretInput();
 void endSecretInput();
 // Wipes every byte of the input that has already been read (and the line editor's copy of its

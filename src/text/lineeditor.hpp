@@ -1,9 +1,9 @@
-// Where the console scanner's bytes come from. From a pipe or a file: standard input read with
-// read(2), byte for byte. When standard input and output are both terminals: one line at a time
-// from a line editor (libedit or GNU readline, whichever the build found), handed over with its
-// line feed, with editing keys, an in-memory history and Tab completion. On a terminal Ctrl-C
-// discards the line being typed, the end of input leaves the cursor on a fresh line, and the
-// terminal's modes are restored on every way out, signals included.
+// Where the console scanner's bytes come from, and the line editor. From a pipe or a file:
+// standard input read with read(2), byte for byte. When standard input and output are both
+// terminals: one line at a time from a line editor (libedit or GNU readline, whichever the build
+// found), handed over with its line feed, with editing keys, an in-memory history and Tab
+// completion; without one, from the terminal's own line discipline. A secret never goes through
+// the editor.
 #pragma once
 
 #include <sys/types.h>
@@ -13,11 +13,10 @@
 // Reads the next bytes of the console (descriptor fd) into dst: 0 at the end of input. A secret
 // is read straight from the terminal, never through the editor.
 ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret);
-// Looks again at what standard input is at the next read (a harness has given it a new one).
+// Looks again at what standard input and output are at the next read (a harness has given them
+// new files).
 void resetConsoleSource();
 
-// True when standard input and output are both terminals.
-bool isConsoleTerminal();
 // The library that edits lines on a terminal ("libedit", "GNU readline"), or null when the
 // build has none.
 const char* lineEditorLibrary();

@@ -1,7 +1,6 @@
 #include "users/pengguna.hpp"
 
 #include <crypt.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -187,26 +186,6 @@ bool toStoredPassword(Word line, Word* stored) {
     return ok;
 }
 
-// Reads a password answer; on a terminal the typed characters are not shown.
-static Word readPassword() {
-    struct termios saved;
-    bool quiet = false;
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
-        struct termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet = tcsetattr(STDIN_FILENO, TCSANOW, &silent) == 0;
-    }
-    beginSecretInput();
-    Word w = readValueSentence(true, InputKind::Secret);
-    endSecretInput();
-    if (quiet)
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    // The scanner's copies of the password are not needed by anyone once it is read.
-    wipeWord(&currentWord);
-    wipeConsumedInput();
-    return w;
-}
-
 static bool isBlankName(const Word& w) {
     for (int i = 0; i < w.length; i++) {
         if (w.chars[i] != BLANK && w.chars[i] != NEWLINE)
@@ -242,7 +221,7 @@ void Daftar() {
         return;
     }
     printf("Masukkan kata sandi: ");
-    Word sandi = readPassword();
+    Word sandi = readSecretAnswer();
     printf("\n");
     if (holdsNul(sandi)) {
         wipeWord(&sandi);
@@ -298,7 +277,7 @@ void Masuk() {
         id = getIdPengguna(nama);
     }
     printf("Masukkan kata sandi: ");
-    Word sandi = readPassword();
+    Word sandi = readSecretAnswer();
     printf("\n");
     while (!checkPassword(sandi, dataPengguna.contents[id].kataSandi)) {
         wipeWord(&sandi);
@@ -306,7 +285,7 @@ void Masuk() {
             return;
         puts("Wah, kata sandi yang Anda masukkan belum tepat. Periksa kembali kata sandi Anda!");
         printf("Masukkan kata sandi: ");
-        sandi = readPassword();
+        sandi = readSecretAnswer();
         printf("\n");
     }
     // A hash of an older method is replaced by a yescrypt hash of the same password; the next

@@ -96,7 +96,7 @@ class Terminal {
         if (CIPRIK_HAS_LINE_EDITOR) {
             ASSERT_TRUE(waitForEditorModes()) << "the line editor never took the terminal";
         }
-        type(keys);
+        ASSERT_NO_FATAL_FAILURE(type(keys));
     }
 
     bool echoIsOn() {
@@ -107,18 +107,21 @@ class Terminal {
     pid_t pid() const { return pid_; }
     const std::string& screen() const { return screen_; }
 
+    // The helpers below end the test at their first failure: callers wrap them in
+    // ASSERT_NO_FATAL_FAILURE.
+
     // Starts MASUK for name and waits for the password prompt.
     void startLogIn(const std::string& name) {
-        type("MASUK;\r");
+        ASSERT_NO_FATAL_FAILURE(type("MASUK;\r"));
         ASSERT_TRUE(waitFor("Masukkan nama: "));
-        type(name + ";\r");
+        ASSERT_NO_FATAL_FAILURE(type(name + ";\r"));
         ASSERT_TRUE(waitFor("Masukkan kata sandi: "));
     }
 
     // Logs name in with its password and waits for the next command prompt.
     void logIn(const std::string& name, const std::string& password) {
-        startLogIn(name);
-        type(password + ";\r");
+        ASSERT_NO_FATAL_FAILURE(startLogIn(name));
+        ASSERT_NO_FATAL_FAILURE(type(password + ";\r"));
         ASSERT_TRUE(waitFor("berhasil masuk"));
         ASSERT_TRUE(waitFor(">>> "));
     }
@@ -126,7 +129,7 @@ class Terminal {
     // Loads the sample folder at the first prompt.
     void loadSample() {
         ASSERT_TRUE(waitFor("untuk dimuat: "));
-        type("samples/contoh;\r");
+        ASSERT_NO_FATAL_FAILURE(type("samples/contoh;\r"));
         ASSERT_TRUE(waitFor(">>> ")) << screen_;
     }
 
@@ -186,13 +189,13 @@ TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("KELUAR;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
     ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.typeToEditor(UP);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     ASSERT_TRUE(t.waitFor("KELUAR;"));
-    t.type("\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("\r"));
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
 }
 
@@ -200,10 +203,10 @@ TEST(Terminal, BackspaceRemovesAWholeCharacter) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("KELUAR\xc3\xa9");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR\xc3\xa9"));
     ASSERT_TRUE(t.waitFor("KELUAR\xc3\xa9"));
-    t.typeToEditor("\x7f;\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x7f;\r"));
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
 }
 
@@ -211,17 +214,17 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
     // What the screen shows of a completion is up to the library; what runs is not.
-    t.type("DAFTAR_P\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR_P\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     // The whole keyword ran: a command that needs a login, not a spelling suggestion.
     ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
     EXPECT_EQ(t.screen().find("Input tidak dikenali"), std::string::npos);
 
-    t.logIn("ani", "ani123");
-    t.type("LIHAT_PROFIL ci\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("LIHAT_PROFIL ci\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     EXPECT_TRUE(t.waitFor("| Nama: citra"));
 }
 
@@ -229,8 +232,8 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("BALAS \t\t");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("BALAS \t\t"));
     EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
 }
 
@@ -238,27 +241,27 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.startLogIn("ani");
-    t.type("ani123\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(t.type("ani123\r"));
     ASSERT_TRUE(t.waitFor("... "));
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    t.type("KICAUAN\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAUAN\r"));
     ASSERT_TRUE(t.waitFor("... "));
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     EXPECT_TRUE(t.waitFor("| ID = "));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // Neither the screen nor the history ever holds the password.
     for (const char* line : {";", "KICAUAN", "ani;", "MASUK;", "samples/contoh;"}) {
-        t.typeToEditor(UP);
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
         ASSERT_TRUE(t.waitFor(line)) << line;
     }
-    t.typeToEditor("\x03");
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0) << t.screen();
     EXPECT_EQ(t.screen().find("ani123"), std::string::npos) << t.screen();
 }
@@ -267,18 +270,18 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("MASUK;ani;ani123;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("MASUK;ani;ani123;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type("KELUAR;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
     ASSERT_TRUE(t.waitFor("berhasil logout"));
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
     // The history goes from KELUAR straight to the folder answer.
-    t.typeToEditor(UP);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     ASSERT_TRUE(t.waitFor("KELUAR;"));
-    t.typeToEditor(UP);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     ASSERT_TRUE(t.waitFor("samples/contoh;"));
     EXPECT_EQ(t.screen().find("ani123", before), std::string::npos) << t.screen().substr(before);
 }
@@ -286,25 +289,25 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
 TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("TUTUP_PRO");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PRO"));
     ASSERT_TRUE(t.waitFor("TUTUP_PRO"));
     // The terminal sends Ctrl-C's signal before it throws away what is queued for the screen, so
     // the fresh prompt printed at once may go with it: what shows that the line was dropped and
     // the program goes on is what the next line does.
-    t.typeToEditor("\x03");
-    t.type("GRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+    ASSERT_NO_FATAL_FAILURE(t.type("GRAM;\r"));
     ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // At the password prompt Ctrl-C drops every typed character, those of lines already ended
     // included, and asks again.
-    t.startLogIn("ani");
-    t.type("sa\r");
+    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(t.type("sa\r"));
     ASSERT_TRUE(t.waitFor("... "));
-    t.type("lah");
-    t.type("\x03");
-    t.type("ani123;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("lah"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
     EXPECT_TRUE(t.waitFor("berhasil masuk"));
     EXPECT_EQ(t.screen().find("salah"), std::string::npos);
 }
@@ -312,8 +315,8 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.typeToEditor("\x04");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
     EXPECT_EQ(t.waitForExit(), 0);
     const std::string& s = t.screen();
     ASSERT_GE(s.size(), 2u);
@@ -325,15 +328,15 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
     for (bool bySignal : {false, true}) {
         Terminal t;
         START_OR_SKIP(t);
-        t.loadSample();
-        t.startLogIn("ani");
+        ASSERT_NO_FATAL_FAILURE(t.loadSample());
+        ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
         // The password prompt shows once the echo is off.
         ASSERT_FALSE(t.echoIsOn());
         if (bySignal) {
             kill(t.pid(), SIGTERM);
             t.waitForExit();
         } else {
-            t.type("\x04");
+            ASSERT_NO_FATAL_FAILURE(t.type("\x04"));
             EXPECT_EQ(t.waitForExit(), 0);
         }
         EXPECT_TRUE(t.echoIsOn()) << (bySignal ? "after SIGTERM" : "after Ctrl-D");
@@ -343,21 +346,21 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
 TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.logIn("eko", "eko123");
-    t.type("KICAU;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    t.type("kicauan baru;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     ASSERT_TRUE(t.waitFor(question));
-    t.type("TIDAK;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TIDAK;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     ASSERT_TRUE(t.waitFor(question));
-    t.type("YA;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("YA;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
 }
 
@@ -366,16 +369,16 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.type("DAFTAR;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.type("baru;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    t.type("rahasia;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
     ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
-    t.type(std::string("SIMPAN ") + folder + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(std::string("SIMPAN ") + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
     EXPECT_EQ(t.screen().find("belum disimpan"), std::string::npos);
     std::filesystem::remove_all(folder);
@@ -387,7 +390,7 @@ TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
     ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
     ASSERT_TRUE(t.waitFor(">>> "));
     EXPECT_EQ(t.screen().find("untuk dimuat: "), std::string::npos);
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
 }
 

@@ -1,11 +1,11 @@
-// Reading a password from a terminal: the typed characters are not echoed, echo comes back
-// afterwards (also when the input ends), and the output is the same as from a pipe.
+// Reading a password at a terminal, through the program's own terminal path: the typed characters
+// are not echoed, and echo comes back afterwards (also when the input ends).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,27 +23,22 @@ bool echoIsOn(int fd) {
     return tcgetattr(fd, &t) == 0 && (t.c_lflag & ECHO) != 0;
 }
 
-// Waits until the terminal's echo flag is `on`; false after a few seconds.
-bool waitForEcho(int fd, bool on) {
-    for (int k = 0; k < 5000; k++) {
-        if (echoIsOn(fd) == on)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 void type(int master, const std::string& s) {
     ASSERT_EQ(write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
 }
 
-std::string drain(int master) {
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(master, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    return out;
+// Reads what the terminal shows into *screen until it holds `text`; false after a few seconds.
+bool readUntil(int master, std::string* screen, const std::string& text) {
+    for (int k = 0; k < 20000 && screen->find(text) == std::string::npos; k++) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 1) <= 0)
+            continue;
+        char buf[256];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0)
+            screen->append(buf, static_cast<size_t>(n));
+    }
+    return screen->find(text) != std::string::npos;
 }
 
 class PasswordTtyTest : public StateTest {
@@ -70,54 +65,66 @@ class PasswordTtyTest : public StateTest {
         StateTest::TearDown();
     }
 
-    // Runs Masuk with the terminal as standard input; `typist` plays the user.
+    // Runs Masuk with the terminal as standard input and output, the way the program reads at a
+    // terminal (line editor, watched output, secret read); `typist` plays the user and gets what
+    // the screen shows.
     template <typename F>
-    std::string masukOnTerminal(F typist) {
-        return runWithInput("", [&] {
-            ASSERT_EQ(fileno(stdin), STDIN_FILENO);
-            int savedIn = dup(STDIN_FILENO);
-            dup2(slave, STDIN_FILENO);
-            clearerr(stdin);
-            resetInputEnded();
-            std::thread user(typist);
-            Masuk();
-            user.join();
-            dup2(savedIn, STDIN_FILENO);
-            close(savedIn);
-            clearerr(stdin);
+    void masukOnTerminal(F typist) {
+        fflush(stdout);
+        int savedIn = dup(STDIN_FILENO);
+        int savedOut = dup(STDOUT_FILENO);
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        clearerr(stdin);
+        resetInputEnded();
+        std::string screen;
+        std::thread user([&] {
+            typist(&screen);
+            // Should the typist stop early, the end of input lets Masuk return all the same.
+            type(master, "\x04\x04");
         });
+        Masuk();
+        fflush(stdout);
+        user.join();
+        resetInputEnded();
+        dup2(savedIn, STDIN_FILENO);
+        dup2(savedOut, STDOUT_FILENO);
+        close(savedIn);
+        close(savedOut);
+        clearerr(stdin);
     }
 };
 
 TEST_F(PasswordTtyTest, ThePasswordIsNotEchoed) {
-    bool sawQuiet = false;
-    std::string out = masukOnTerminal([&] {
-        type(master, "alice;\n");
-        sawQuiet = waitForEcho(slave, false);
-        type(master, "rahasia;\n");
-        EXPECT_TRUE(waitForEcho(slave, true));
+    bool quietAtPrompt = false;
+    std::string shown;
+    masukOnTerminal([&](std::string* screen) {
+        ASSERT_TRUE(readUntil(master, screen, "Masukkan nama: "));
+        type(master, "alice;\r");
+        ASSERT_TRUE(readUntil(master, screen, "Masukkan kata sandi: "));
+        // The prompt shows once echo is off.
+        quietAtPrompt = !echoIsOn(slave);
+        type(master, "rahasia;\r");
+        ASSERT_TRUE(readUntil(master, screen, "berhasil masuk"));
+        shown = *screen;
     });
-    EXPECT_TRUE(sawQuiet);
+    EXPECT_TRUE(quietAtPrompt);
     EXPECT_TRUE(isLoggedIn);
     EXPECT_TRUE(echoIsOn(slave));
-    std::string shown = drain(master);
-    EXPECT_NE(shown.find("alice;"), std::string::npos);
-    EXPECT_EQ(shown.find("rahasia"), std::string::npos);
-    // The same output as from a pipe.
-    EXPECT_EQ(out,
-              "Masukkan nama: \nMasukkan kata sandi: \n"
-              "Anda telah berhasil masuk. Mari menjelajahi CipRik bersama Werasani!\n");
+    EXPECT_NE(shown.find("alice;"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("rahasia"), std::string::npos) << shown;
 }
 
 TEST_F(PasswordTtyTest, EchoComesBackWhenTheInputEnds) {
-    std::string out = masukOnTerminal([&] {
-        type(master, "alice;\n");
-        EXPECT_TRUE(waitForEcho(slave, false));
+    masukOnTerminal([&](std::string* screen) {
+        ASSERT_TRUE(readUntil(master, screen, "Masukkan nama: "));
+        type(master, "alice;\r");
+        ASSERT_TRUE(readUntil(master, screen, "Masukkan kata sandi: "));
+        EXPECT_FALSE(echoIsOn(slave));
         type(master, "\x04");  // end of input on a terminal line
     });
     EXPECT_FALSE(isLoggedIn);
     EXPECT_TRUE(echoIsOn(slave));
-    EXPECT_EQ(out, "Masukkan nama: \nMasukkan kata sandi: \n");
 }
 
 }  // namespace

@@ -1,0 +1,354 @@
+#include "text/terminal.hpp"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "text/cancel.hpp"
+
+namespace {
+
+bool decided;
+ConsoleSource source = ConsoleSource::Pipe;
+
+// The terminal's modes when the program first looked at it: put back on every way out.
+struct termios originalModes;
+bool haveOriginalModes;
+bool signalsInstalled;
+volatile sig_atomic_t interrupted;
+volatile sig_atomic_t resumed;
+void (*resumeAction)();
+
+// The text printed since the last line end: on a terminal it is the prompt the person answers.
+char promptTail[512];
+size_t promptTailLength;
+// True when the person's last line did not end an input: the next line continues it.
+bool lastLineOpen;
+FILE* terminalOut;  // the stream of the terminal itself, under the prompt-watching stdout
+FILE* watchedOut;
+
+constexpr const char* CONTINUATION_PROMPT = "... ";
+
+// Changes the terminal's modes also from the background: with SIGTTOU blocked the change is
+// made instead of stopping the program (a stop there would use up the `fg` that follows).
+void setModes(const struct termios& modes) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void restoreModes() {
+    if (haveOriginalModes)
+        setModes(originalModes);
+}
+
+void unblock(int sig) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void onFatalSignal(int sig) {
+    restoreModes();
+    signal(sig, SIG_DFL);
+    unblock(sig);
+    raise(sig);
+}
+
+void onInterrupt(int) {
+    interrupted = 1;
+    requestCancel();
+}
+
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    // No SA_RESTART: a read waiting for the person must see Ctrl-C.
+    sigaction(sig, &sa, nullptr);
+}
+
+void onStop(int sig) {
+    int saved = errno;
+    struct termios current;
+    bool haveCurrent = tcgetattr(STDIN_FILENO, &current) == 0;
+    restoreModes();
+    signal(sig, SIG_DFL);
+    unblock(sig);
+    raise(sig);
+    // Running again: the modes of the moment of the stop come back, and so does the handler.
+    if (haveCurrent)
+        setModes(current);
+    handle(sig, onStop);
+    resumed = 1;
+    errno = saved;
+}
+
+void installSignals(bool interruptCancels) {
+    if (signalsInstalled)
+        return;
+    signalsInstalled = true;
+    handle(SIGTERM, onFatalSignal);
+    handle(SIGHUP, onFatalSignal);
+    handle(SIGQUIT, onFatalSignal);
+    handle(SIGABRT, onFatalSignal);
+    handle(SIGINT, interruptCancels ? onInterrupt : onFatalSignal);
+    handle(SIGTSTP, onStop);
+    atexit(restoreModes);
+}
+
+void notePrinted(const char* s, size_t n) {
+    const char* lineEnd = static_cast<const char*>(memrchr(s, '\n', n));
+    if (lineEnd != nullptr) {
+        promptTailLength = 0;
+        n -= static_cast<size_t>(lineEnd + 1 - s);
+        s = lineEnd + 1;
+    }
+    size_t room = sizeof promptTail - promptTailLength;
+    if (n > room)
+        n = room;
+    memcpy(promptTail + promptTailLength, s, n);
+    promptTailLength += n;
+}
+
+ssize_t watchedWrite(void*, const char* s, size_t n) {
+    writeTerminal(s, n);
+    notePrinted(s, n);
+    return static_cast<ssize_t>(n);
+}
+
+// At the end the person's shell prompt must start on a line of its own, not after ours.
+void endOnFreshLine() {
+    if (watchedOut == nullptr)
+        return;
+    if (promptTailLength > 0)
+        fputs("\n", stdout);
+    fflush(stdout);
+}
+
+// Standard output goes on to the terminal unchanged, but what it prints after the last line end
+// is remembered: the line editor must know the prompt that is already on the screen.
+void watchStdout() {
+    cookie_io_functions_t io;
+    memset(&io, 0, sizeof io);
+    io.write = watchedWrite;
+    FILE* watched = fopencookie(nullptr, "w", io);
+    if (watched == nullptr)
+        return;
+    setvbuf(watched, nullptr, _IOLBF, BUFSIZ);
+    fflush(stdout);
+    terminalOut = stdout;
+    watchedOut = watched;
+    stdout = watched;
+    static bool atExitSet;
+    if (!atExitSet)
+        atexit(endOnFreshLine);
+    atExitSet = true;
+}
+
+ssize_t readPlain(int fd, char* dst, size_t cap) {
+    for (;;) {
+        ssize_t n = read(fd, dst, cap);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+bool endsAnInput(const char* s, size_t n) {
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\n' || s[n - 1] == '\r')) n--;
+    return n > 0 && s[n - 1] == ';';
+}
+
+// Reads lines of the terminal's own line discipline into dst. With holdUntilEnd, lines are held
+// back until one holds the end mark (a secret's line end is not echoed, so the continuation
+// starts on a line of its own). Ctrl-C drops all that is held and shows the prompt again.
+ssize_t readDisciplineLines(int fd, char* dst, size_t cap, bool holdUntilEnd) {
+    fflush(stdout);
+    const char* continuation = continuationPrompt();
+    if (continuation != nullptr) {
+        fputs(continuation, stdout);
+        fflush(stdout);
+    }
+    char prompt[sizeof promptTail];
+    size_t promptLength = promptTailLength;
+    memcpy(prompt, promptTail, promptLength);
+    size_t held = 0;
+    interrupted = 0;
+    for (;;) {
+        ssize_t n = waitForTerminalInput(fd) ? read(fd, dst + held, cap - held) : -1;
+        if (n < 0 && (errno == EINTR || interrupted)) {
+            if (interrupted) {
+                interrupted = 0;
+                explicit_bzero(dst, held);
+                held = 0;
+                fputs("^C\n", stdout);
+                fwrite(prompt, 1, promptLength, stdout);
+                fflush(stdout);
+            }
+            continue;
+        }
+        if (n <= 0)
+            return held > 0 ? static_cast<ssize_t>(held) : n;
+        held += static_cast<size_t>(n);
+        if (holdUntilEnd && held < cap && memchr(dst, ';', held) == nullptr) {
+            fputs("\n", stdout);
+            fputs(CONTINUATION_PROMPT, stdout);
+            fflush(stdout);
+            continue;
+        }
+        noteLineRead(dst, held);
+        promptAnswered();
+        return static_cast<ssize_t>(held);
+    }
+}
+
+}  // namespace
+
+ConsoleSource startConsole() {
+    if (decided)
+        return source;
+    decided = true;
+    if (!isatty(STDIN_FILENO)) {
+        source = ConsoleSource::Pipe;
+        return source;
+    }
+    if (!haveOriginalModes)
+        haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+    bool terminal = isatty(STDOUT_FILENO);
+    installSignals(terminal);
+    if (terminal && watchedOut == nullptr)
+        watchStdout();
+    source =
+        terminal && watchedOut != nullptr ? ConsoleSource::Terminal : ConsoleSource::TerminalInput;
+    return source;
+}
+
+void forgetConsole() {
+    decided = false;
+    if (watchedOut != nullptr) {
+        fflush(watchedOut);
+        stdout = terminalOut;
+        fclose(watchedOut);
+        watchedOut = nullptr;
+        terminalOut = nullptr;
+    }
+    promptTailLength = 0;
+    lastLineOpen = false;
+}
+
+bool isConsoleTerminal() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+FILE* terminalStream() {
+    return terminalOut;
+}
+
+void writeTerminal(const char* s, size_t n) {
+    while (n > 0) {
+        ssize_t k = write(STDOUT_FILENO, s, n);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        s += k;
+        n -= static_cast<size_t>(k);
+    }
+}
+
+const char* promptOnScreen(size_t* length) {
+    *length = promptTailLength;
+    return promptTail;
+}
+
+void promptAnswered() {
+    promptTailLength = 0;
+}
+
+const char* continuationPrompt() {
+    return promptTailLength == 0 && lastLineOpen ? CONTINUATION_PROMPT : nullptr;
+}
+
+void noteLineRead(const char* s, size_t n) {
+    lastLineOpen = !endsAnInput(s, n);
+}
+
+// Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is
+// not lost.
+bool waitForTerminalInput(int fd) {
+    sigset_t interrupt, others;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &others);
+    sigdelset(&others, SIGINT);
+    bool ready = false;
+    for (;;) {
+        if (interrupted)
+            break;
+        if (resumed) {
+            resumed = 0;
+            if (resumeAction != nullptr)
+                resumeAction();
+        }
+        struct pollfd p = {fd, POLLIN, 0};
+        int r = ppoll(&p, 1, nullptr, &others);
+        if (r > 0) {
+            ready = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            ready = true;  // the read that follows reports the failure
+            break;
+        }
+    }
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
+    // after it belong to the next line, not to the one it drops.
+    return ready && !interrupted;
+}
+
+bool interruptCame() {
+    return interrupted != 0;
+}
+
+void clearInterrupt() {
+    interrupted = 0;
+}
+
+void setResumeAction(void (*action)()) {
+    resumeAction = action;
+}
+
+ssize_t readTerminalLine(int fd, char* dst, size_t cap) {
+    if (startConsole() != ConsoleSource::Terminal)
+        return readPlain(fd, dst, cap);
+    return readDisciplineLines(fd, dst, cap, false);
+}
+
+ssize_t readTerminalSecret(int fd, char* dst, size_t cap) {
+    ConsoleSource s = startConsole();
+    struct termios saved;
+    bool quiet = false;
+    if (s != ConsoleSource::Pipe && tcgetattr(fd, &saved) == 0) {
+        struct termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        setModes(silent);
+        quiet = true;
+    }
+    ssize_t n = s == ConsoleSource::Terminal ? readDisciplineLines(fd, dst, cap, true)
+                                             : readPlain(fd, dst, cap);
+    if (quiet)
+        setModes(saved);
+    return n;
+}

@@ -1,0 +1,58 @@
+// The terminal under the console: whether standard input and output are terminals, the
+// terminal's modes (put back on every way out, signals included), Ctrl-C, Ctrl-Z and `fg`, the
+// watch on standard output that remembers the prompt on the screen, and the reads that go
+// straight to the terminal without a line editor: a plain line, and a secret with echo off.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+
+// Where the console's bytes come from: a pipe or a file, a terminal whose output goes elsewhere,
+// or a terminal that the person also reads (stdin and stdout both terminals).
+enum class ConsoleSource { Pipe, TerminalInput, Terminal };
+
+// Decides once what standard input and output are, and at a terminal takes over the signals and
+// watches standard output. The program calls it before it prints anything, so that the first
+// prompt is known; a read calls it too.
+ConsoleSource startConsole();
+// Looks again at the next start (a harness has given standard input or output a new file):
+// standard output is no longer watched.
+void forgetConsole();
+// True when standard input and output are both terminals.
+bool isConsoleTerminal();
+
+// The stream of the terminal itself, under the watched standard output; null when not watched.
+FILE* terminalStream();
+// Writes to the terminal directly, past standard output's buffer.
+void writeTerminal(const char* s, size_t n);
+
+// What was printed since the last line end: at a terminal, the prompt the person answers.
+const char* promptOnScreen(size_t* length);
+// The person answered the prompt: the next line starts with none.
+void promptAnswered();
+// The prompt for a line that continues an input (no output came since the last line), or null.
+const char* continuationPrompt();
+// Notes whether the line just read ended an input (its last character other than blanks and
+// line ends is ';').
+void noteLineRead(const char* s, size_t n);
+
+// Waits until fd can be read; false when Ctrl-C came first (or had come since the last
+// clearInterrupt).
+bool waitForTerminalInput(int fd);
+bool interruptCame();
+void clearInterrupt();
+
+// What Ctrl-Z and `fg` give back: called after the program runs again in the foreground, with
+// the terminal's modes of the moment of the stop restored (the line editor redraws its line).
+void setResumeAction(void (*action)());
+
+// A line from the terminal without an editor: the terminal's own line discipline edits it.
+// Ctrl-C drops what was typed of it and shows the prompt again. 0 at the end of input.
+ssize_t readTerminalLine(int fd, char* dst, size_t cap);
+// A secret from the terminal: echo off while it is read (back on afterwards, also after the end
+// of input or a signal), its lines held back until one holds the end mark ';' so that Ctrl-C
+// drops all of it, never an editor or a history. On a terminal whose output goes elsewhere the
+// bytes come as they are read.
+ssize_t readTerminalSecret(int fd, char* dst, size_t cap);
