@@ -8,7 +8,7 @@
 namespace {
 bool tooLong = false;
 
-// A carriage return takes the character after it along, so a CR LF pair is one line end.
+// A line feed, a CR LF pair and a lone carriage return each end one line.
 void consumeLineEnd() {
     if (EOPFile)
         return;
@@ -16,7 +16,8 @@ void consumeLineEnd() {
         advMKarFile();
     } else if (currentCharFile == '\r') {
         advMKarFile();
-        advMKarFile();
+        if (!EOPFile && currentCharFile == '\n')
+            advMKarFile();
     }
 }
 }  // namespace

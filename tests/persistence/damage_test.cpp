@@ -313,19 +313,27 @@ TEST_F(DamageTest, EdgesOfTheFormatThatStillLoad) {
     EXPECT_EQ(S(dataPengguna.contents[0].bio), std::string(280, '\n'));
 }
 
-TEST_F(DamageTest, FilesWithoutAFinalLineEndOrWithCrLfStillLoad) {
+TEST_F(DamageTest, FilesWithoutAFinalLineEndOrWithCrLfOrLoneCrStillLoad) {
     TempDir d;
     std::vector<std::string> files = baseFolder();
     files[KICAUAN_CONFIG].pop_back();
     std::string crlf;
     for (char c : files[UTAS_CONFIG]) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     files[UTAS_CONFIG] = crlf;
+    // As old editors write them: every line ends in a carriage return alone.
+    for (int file : {PENGGUNA_CONFIG, DRAF_CONFIG})
+        for (char& c : files[file])
+            if (c == '\n')
+                c = '\r';
     writeFolder(d.path(), files);
     bool ok = false;
     std::string out = loadFolder(d.path(), &ok);
     EXPECT_TRUE(ok) << out;
     EXPECT_EQ(ListKicauanData.neff, 3);
     EXPECT_EQ(lengthListUtas(lDinUtas.buffer[0]), 3);
+    EXPECT_EQ(S(dataPengguna.contents[1].nama), "ani");
+    EXPECT_EQ(S(dataPengguna.contents[0].bio), "Halo");
+    EXPECT_EQ(S(dataPengguna.contents[0].draf->info.text), "kedua");
 }
 
 }  // namespace

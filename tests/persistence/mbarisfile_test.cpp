@@ -61,6 +61,9 @@ TEST_F(BarisFileTest, SplitsLinesAsTheFilesAreWritten) {
         {"abc\r\nd", {"abc", "d"}},
         {"Halo; apa kabar\n", {"Halo; apa kabar"}},
         {"x\r", {"x"}},
+        {"a\rb", {"a", "b"}},
+        {"abc\rdef\r", {"abc", "def"}},
+        {"a\r\rb\r\n\r\nc", {"a", "", "b", "", "c"}},
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
     for (const Case& c : cases) {
