@@ -9,6 +9,7 @@
 #include "persistence/MKarFile.hpp"
 #include "persistence/fieldcodec.hpp"
 #include "state/globalvar.hpp"
+#include "text/cancel.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
 
@@ -32,7 +33,18 @@ bool ConfigLines::refuseMemory() {
     return false;
 }
 
+bool ConfigLines::refuseCancel() {
+    STOPBaris();
+    // After the ^C the terminal shows, on a line of its own.
+    puts("\nPemuatan dibatalkan: dihentikan dengan Ctrl-C.");
+    return false;
+}
+
 bool ConfigLines::next() {
+    // Ctrl-C at a terminal during a long load: the load stops between two lines and is refused
+    // like a damaged one, so the state in memory stays as it was.
+    if (cancelRequested())
+        return refuseCancel();
     if (lineNo_ == 0) {
         STARTBaris(path_);
     } else {

@@ -39,10 +39,12 @@ class ConfigLines {
     bool refuseAt(int line, const char* reason);
     bool refuse(const char* reason) { return refuseAt(lineNo_, reason); }
     bool refuseMemory();
+    // "Pemuatan dibatalkan: dihentikan dengan Ctrl-C."
+    bool refuseCancel();
 
-    // Moves to the next line. Refused: "bukan berkas biasa" (a link, a FIFO, a device or a
-    // folder in place of the file), "berkas tidak dapat dibaca", "berkas berakhir sebelum
-    // semua data terbaca", "baris terlalu panjang".
+    // Moves to the next line; a cancel requested at the terminal refuses here. Refused: "bukan
+    // berkas biasa" (a link, a FIFO, a device or a folder in place of the file), "berkas tidak
+    // dapat dibaca", "berkas berakhir sebelum semua data terbaca", "baris terlalu panjang".
     bool next();
     // After the last line the counts announce, the file must be at its end. Refused: "ada baris
     // setelah data terakhir".

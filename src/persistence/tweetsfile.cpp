@@ -15,14 +15,15 @@ constexpr long long MIN_TWEET_BYTES = 2 + 1 + 2 + 1 + DATETIME_TEXT_LENGTH + 1;
 
 // Grows the new tweet list at once to the capacity that appending n tweets one by one would
 // leave it with (100, 150, 200, ...), so a large file is not copied over and over. A count
-// larger than the file can hold grows it no further than the file can fill.
-void presizeTweetList(const ConfigLines& in, int n) {
+// larger than the file can hold grows it no further than the file can fill. False when there is
+// no memory for it: growing 50 slots at a time instead would only fail later and far slower.
+bool presizeTweetList(const ConfigLines& in, int n) {
     long long want = in.recordsThatFit(n, MIN_TWEET_BYTES);
     long long room = ListKicauanData.capacity - 1;
     if (want <= room)
-        return;
+        return true;
     long long steps = (want - room + KICAU_GROWTH - 1) / KICAU_GROWTH;
-    expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
+    return expandListKicau(&ListKicauanData, static_cast<int>(steps * KICAU_GROWTH));
 }
 
 constexpr int PREFETCH_AHEAD = 8;
@@ -68,7 +69,8 @@ bool ReadKicauanConfig(const char* path) {
     int n;
     if (!in.count(&n))
         return false;
-    presizeTweetList(in, n);
+    if (!presizeTweetList(in, n))
+        return in.refuseMemory();
     for (int k = 1; k <= n; k++) {
         int id, likes;
         Word text, author;

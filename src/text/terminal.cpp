@@ -183,7 +183,7 @@ ssize_t readDisciplineLines(int fd, char* dst, size_t cap, bool holdUntilEnd) {
     size_t promptLength = promptTailLength;
     memcpy(prompt, promptTail, promptLength);
     size_t held = 0;
-    interrupted = 0;
+    clearInterrupt();
     for (;;) {
         ssize_t n = waitForTerminalInput(fd) ? read(fd, dst + held, cap - held) : -1;
         if (n < 0 && (errno == EINTR || interrupted)) {
@@ -322,8 +322,11 @@ bool interruptCame() {
     return interrupted != 0;
 }
 
+// A Ctrl-C before a read belonged to what ran before it (a load it cancelled, a line it dropped),
+// never to what is typed now.
 void clearInterrupt() {
     interrupted = 0;
+    clearCancel();
 }
 
 void setResumeAction(void (*action)()) {

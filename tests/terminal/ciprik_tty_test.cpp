@@ -394,4 +394,55 @@ TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
     EXPECT_EQ(t.waitForExit(), 0);
 }
 
+// A folder like the sample but with a tweet file long enough that its load is still running
+// when the person presses Ctrl-C.
+std::string writeLongFolder() {
+    char folder[] = "/tmp/ciprik_tty_XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return "";
+    namespace fs = std::filesystem;
+    fs::path sample = fs::path(CIPRIK_SOURCE_DIR) / "samples" / "contoh";
+    for (const char* name : {"pengguna.config", "balasan.config", "draf.config", "utas.config"})
+        fs::copy_file(sample / name, fs::path(folder) / name);
+    constexpr int TWEETS = 500000;
+    FILE* f = fopen((fs::path(folder) / "kicauan.config").c_str(), "w");
+    if (f == nullptr)
+        return "";
+    fprintf(f, "%d\n", TWEETS);
+    for (int k = 1; k <= TWEETS; k++)
+        fprintf(f, "%d\nKicauan panjang nomor %d\n0\nani\n22/12/2026 19:29:57\n", k, k);
+    fclose(f);
+    return folder;
+}
+
+TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
+    std::string folder = writeLongFolder();
+    ASSERT_FALSE(folder.empty());
+    Terminal t;
+    START_OR_SKIP(t);
+    t.loadSample();
+    t.logIn("ani", "ani123");
+    t.type("MUAT " + folder + ";\r");
+    ASSERT_TRUE(t.waitFor("3...\r\n"));
+    t.type("\x03");
+    ASSERT_TRUE(t.waitFor("Pemuatan dibatalkan: dihentikan dengan Ctrl-C.")) << t.screen();
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // The sample's state is still there, and a later load is not cancelled by the same Ctrl-C.
+    t.typeToEditor("KICAUAN;\r");
+    ASSERT_TRUE(t.waitFor("Selamat pagi, CipRik!"));
+    EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.typeToEditor("MUAT samples/contoh;\r");
+    ASSERT_TRUE(t.waitFor("3...\r\n"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    size_t cancels = 0;
+    for (size_t at = t.screen().find("dihentikan dengan Ctrl-C"); at != std::string::npos;
+         at = t.screen().find("dihentikan dengan Ctrl-C", at + 1))
+        cancels++;
+    EXPECT_EQ(cancels, 1u);
+    t.type("TUTUP_PROGRAM;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
