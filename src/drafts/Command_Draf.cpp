@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/ADT_Kicauan.hpp"
@@ -17,6 +18,7 @@ static bool publishDraft(Word author, Word text) {
         puts("Draf gagal diterbitkan: memori tidak cukup!");
         return false;
     }
+    noteStateChange();
     puts("Selamat! Draf kicauan telah diterbitkan!");
     puts("Detil kicauan:");
     PrintKicauan(CURRENT_ID_KICAUAN, tweet);
@@ -38,6 +40,7 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
     } else if (isSameText(choice, "SIMPAN")) {
         DATETIME now = SekarangDATETIME();
         if (SimpanDraf(stack, CreateDraf(text, now))) {
+            noteStateChange();
             puts("Draf telah berhasil disimpan!");
         } else {
             puts("Draf gagal disimpan: memori tidak cukup!");
@@ -69,6 +72,7 @@ void LIHAT_DRAF(StackDraf* stack, Word name) {
     if (isSameText(choice, "HAPUS")) {
         Draf dropped;
         DeleteDraf(stack, &dropped);
+        noteStateChange();
         puts("Draf telah berhasil dihapus!");
     } else if (isSameText(choice, "UBAH")) {
         BUAT_DRAF(stack, name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/liststatikpengguna.hpp"
@@ -160,6 +161,7 @@ void HAPUS_TEMAN() {
         BACA_KATA, "Input tidak dikenali. Perhatikan lagi instruksi input yang diberikan\n\n", ask);
     if (jawab == JAWAB_YA) {
         HapusPertemanan(&dataTeman, currentPengguna, *target);
+        noteStateChange();
         PrintWord(nama);
         puts(" telah berhasil dihapus dari daftar pertemanan Anda.");
     } else if (jawab == JAWAB_TIDAK) {
@@ -233,6 +235,7 @@ void TAMBAH_TEMAN() {
             SendFriendRequest(dataFriendRequest.queues, idTarget, *r);
             // A full queue has said so itself and dropped the request.
             if (lengthFriendReq(q) > before) {
+                noteStateChange();
                 printf("Permintaan pertemanan kepada ");
                 PrintWord(nama);
                 printf(" telah dikirim. Tunggu beberapa saat hingga permintaan Anda disetujui.");
@@ -288,7 +291,9 @@ void SETUJUI_PERTEMANAN() {
     Pengguna* sender = getPengguna(pengirim);
     // Refusing must never undo a friendship that was there before the request.
     bool sudahTeman = sender != nullptr && isTeman(&dataTeman, currentPengguna, *sender);
+    // Refused or accepted, the request leaves the queue.
     AcceptFriendRequest(dataFriendRequest.queues, id, &dataTeman);
+    noteStateChange();
     if (jawab == JAWAB_YA) {
         printf("Permintaan pertemanan dari ");
         PrintWord(pengirim);

@@ -7,6 +7,7 @@
 #include "replies/ADT_Balasan.hpp"
 #include "replies/treebalasan.hpp"
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/utils.hpp"
@@ -69,6 +70,7 @@ void BALAS(int idKicau, int idBalasan) {
     }
     if (slotWasEmpty)
         JUMLAH_KICAUAN_DENGAN_BALASAN++;
+    noteStateChange();
 
     puts("\nSelamat! balasan telah diterbitkan!");
     printf("Detil balasan:");
@@ -121,5 +123,6 @@ void HAPUS_BALASAN(int idKicau, int idBalasan) {
     }
     if (*slot == nullptr)
         JUMLAH_KICAUAN_DENGAN_BALASAN--;
+    noteStateChange();
     puts("Balasan berhasil dihapus.");
 }

@@ -1,11 +1,10 @@
-// Whether the state holds changes not yet saved: a digest of the bytes a save would write now,
-// against the digest of what it would have written at the last load or save. Only a session at a
-// terminal asks before it ends, so only there is the digest taken.
+// Whether the state holds changes not yet saved: the count of changes the commands noted, against
+// the count at the last load or save. Only a session at a terminal asks before it ends.
 #pragma once
 
 // After a load or a save that succeeded.
 void rememberSavedState();
-// True when a save now would write other files than the last load or save did.
+// True when the state has changed since the last load or save (or none succeeded yet).
 bool hasUnsavedChanges();
 // TUTUP_PROGRAM at a terminal with changes not yet saved asks once whether to end anyway; true
 // when the program ends (YA, or the end of input), false to go back to the prompt.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
@@ -53,6 +54,7 @@ void UTAS(int idKicau) {
     puts("Utas berhasil dibuat!");
     putchar('\n');
     insertLastListDinUtas(&lDinUtas, thread);
+    noteStateChange();
 
     sambungKicauanUtasNode(first, IDUtas, 1, thread);
     int position = 2;
@@ -102,7 +104,9 @@ void SAMBUNG_UTAS(int idUtas, int position) {
         return;
     if (!sambungKicauanUtas(idUtas, position, thread)) {
         puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
+        return;
     }
+    noteStateChange();
 }
 
 void HAPUS_UTAS(int idUtas, int position) {
@@ -113,6 +117,7 @@ void HAPUS_UTAS(int idUtas, int position) {
         return;
     KicauanUtas removed;
     deleteAtUtas(&thread, position, &removed);
+    noteStateChange();
     puts("Kicauan sambungan berhasil dihapus!");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/wordoperations.hpp"
 #include "users/liststatikpengguna.hpp"
@@ -41,6 +42,7 @@ void KICAU() {
         puts("\nMaaf, memori tidak cukup; kicauan tidak diterbitkan.");
         return;
     }
+    noteStateChange();
     printDetail("\nSelamat! kicauan telah diterbitkan!", CURRENT_ID_KICAUAN, k);
 }
 
@@ -86,7 +88,10 @@ void SUKA_KICAUAN(int id) {
         printf("Wah, kicauan tersebut dibuat oleh akun privat! Ikuti akun itu dulu ya");
         return;
     }
+    int likes = k->likes;
     AddLike(k);
+    if (k->likes != likes)
+        noteStateChange();
     printDetail("Selamat! kicauan telah disukai!", id, *k);
 }
 
@@ -103,5 +108,6 @@ void UBAH_KICAUAN(int id) {
                         &text))
         return;
     EditTweet(k, text);
+    noteStateChange();
     printDetail("\nSelamat! kicauan telah diterbitkan!", id, *k);
 }

@@ -9,6 +9,7 @@
 
 #include "friends/graf_teman.hpp"
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/visibletext.hpp"
@@ -253,6 +254,7 @@ void Daftar() {
     CreateStackDraf(&p->draf);
     InsertPengguna(*p);
     free(p);
+    noteStateChange();
 }
 
 void Masuk() {
@@ -293,8 +295,10 @@ void Masuk() {
     Word* stored = &dataPengguna.contents[id].kataSandi;
     if (!isYescryptPassword(*stored)) {
         Word upgraded;
-        if (hashPassword(sandi, &upgraded))
+        if (hashPassword(sandi, &upgraded)) {
             *stored = upgraded;
+            noteStateChange();
+        }
     }
     wipeWord(&sandi);
     puts("Anda telah berhasil masuk. Mari menjelajahi CipRik bersama Werasani!");

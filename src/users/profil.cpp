@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "state/globalvar.hpp"
+#include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/pcolor.hpp"
@@ -179,6 +180,7 @@ void Ganti_Profil() {
             return;
         editTarget()->*f.field = value;
         syncCurrentPengguna();
+        noteStateChange();
     }
     puts("Profil anda sudah berhasil diperbaharui!");
 }
@@ -195,6 +197,7 @@ void Atur_Jenis_Akun() {
         return;
     editTarget()->jenisAkun = currentPengguna.jenisAkun == 0 ? 1 : 0;
     syncCurrentPengguna();
+    noteStateChange();
 }
 
 void Ubah_Foto_Profil() {
@@ -224,6 +227,7 @@ void Ubah_Foto_Profil() {
     // Words past the fiftieth are not part of the picture, nor the next command.
     dropRestOfInput();
     syncCurrentPengguna();
+    noteStateChange();
     puts("Foto profil anda sudah berhasil diganti!");
 }
 

@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -381,6 +383,56 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
     EXPECT_EQ(t.screen().find("belum disimpan"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// Telling whether the state holds unsaved changes writes nothing: no file of the state appears
+// in the temporary folder at any time of a session that loads, changes, saves and ends.
+TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
+    char scratch[] = "/tmp/ciprik_tty_tmp_XXXXXX";
+    char folder[] = "/tmp/ciprik_tty_XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, scratch, IN_CREATE | IN_MOVED_TO), 0);
+    const char* oldTmpdir = getenv("TMPDIR");
+    std::string kept = oldTmpdir != nullptr ? oldTmpdir : "";
+    setenv("TMPDIR", scratch, 1);
+    Terminal t;
+    bool started = t.start();
+    if (oldTmpdir != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    if (!started)
+        GTEST_SKIP() << "no pseudo-terminal";
+
+    t.loadSample();
+    t.logIn("eko", "eko123");
+    t.type("KICAU;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    t.type("kicauan baru;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type(std::string("SIMPAN ") + folder + ";\r");
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    t.type(std::string("MUAT ") + folder + ";\r");
+    ASSERT_TRUE(t.waitFor("Mohon tunggu..."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("KICAU;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    t.type("satu lagi;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_TRUE(t.waitFor("Ada perubahan yang belum disimpan."));
+    t.type("YA;\r");
+    EXPECT_EQ(t.waitForExit(), 0);
+
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "something was made in TMPDIR";
+    close(watch);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    std::filesystem::remove_all(scratch);
     std::filesystem::remove_all(folder);
 }
 
