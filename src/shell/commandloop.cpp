@@ -1,6 +1,8 @@
 #include "shell/commandloop.hpp"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/inisialisasiperintah.hpp"
 #include "shell/unsavedchanges.hpp"
@@ -8,6 +10,7 @@
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/number.hpp"
+#include "text/terminal.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
 
@@ -38,6 +41,30 @@ bool readArguments(ArgKind kind, CommandArgs* a) {
     return false;
 }
 
+bool isSameIgnoringCase(const Word& w, const char* keyword) {
+    int n = static_cast<int>(strlen(keyword));
+    if (w.length != n)
+        return false;
+    for (int i = 0; i < n; i++)
+        if (toupper(static_cast<unsigned char>(w.chars[i])) != keyword[i])
+            return false;
+    return true;
+}
+
+// At a terminal a person whose input was not understood learns where the commands are, or that
+// they are written in capitals. Piped input gets the answer alone, as it always has.
+void helpWithUnknownInput(const Word& typed) {
+    if (!isConsoleTerminal())
+        return;
+    for (int slot = 0; slot < KEYWORD_COUNT; slot++) {
+        if (isSameIgnoringCase(typed, COMMAND_TABLE[slot].keyword)) {
+            printf("Perintah ditulis dengan huruf besar: %s\n", COMMAND_TABLE[slot].keyword);
+            return;
+        }
+    }
+    puts("Tekan Tab dua kali untuk daftar perintah; ciprik --help untuk bantuan.");
+}
+
 }  // namespace
 
 int findCommand(Word w) {
@@ -57,6 +84,7 @@ void runCommandLoop() {
         if (!isAKeyWord(command)) {
             dropRestOfInput();
             checkSpellingError(command);
+            helpWithUnknownInput(command);
             putchar('\n');
             continue;
         }
@@ -64,6 +92,7 @@ void runCommandLoop() {
         if (slot < 0) {
             dropRestOfInput();
             puts("Input tidak dikenali!");
+            helpWithUnknownInput(command);
             putchar('\n');
             continue;
         }

@@ -498,3 +498,27 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
 }
 
 }  // namespace
+
+TEST(TerminalHelp, AnUnknownInputTellsWhereTheCommandsAre) {
+    Terminal t;
+    START_OR_SKIP(t);
+    t.loadSample();
+    const char* const tabHint =
+        "Tekan Tab dua kali untuk daftar perintah; ciprik --help untuk bantuan.";
+    struct Case {
+        const char* typed;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"HELP;", tabHint},
+        {"help;", tabHint},
+        {"?;", tabHint},
+        {"kicauan;", "Perintah ditulis dengan huruf besar: KICAUAN"},
+        {"Lihat_Profil budi;", "Perintah ditulis dengan huruf besar: LIHAT_PROFIL"},
+    };
+    for (const Case& c : cases) {
+        t.type(std::string(c.typed) + "\r");
+        ASSERT_TRUE(t.waitFor("Input tidak dikenali!\r\n")) << c.typed;
+        ASSERT_TRUE(t.waitFor(c.hint + "\r\n\r\n>>> ")) << c.typed << "\n" << t.screen();
+    }
+}
