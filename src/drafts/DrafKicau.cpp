@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 
 Draf CreateDraf(const Word& text, const DATETIME& datetime) {
@@ -15,6 +16,7 @@ void PrintDraf(const Draf& d) {
     printf("\n| ");
     TulisDATETIME(d.datetime);
     printf("\n| ");
-    PrintWord(d.text);
+    if (d.text.length > 0)
+        printBoxedText(stdout, d.text.chars, static_cast<size_t>(d.text.length), 0);
     printf("\n");
 }

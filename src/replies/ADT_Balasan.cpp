@@ -72,15 +72,27 @@ void PencetakBalasan::datetime(const DATETIME& d) {
 
 namespace {
 
+size_t textLength(const Word& w) {
+    return static_cast<size_t>(w.length < 0 ? 0 : w.length > NMax ? NMax : w.length);
+}
+
 // Every text of a user goes through here, so none of its bytes can steer the terminal.
 char* putUserText(char* p, const Word& w) {
-    size_t n = static_cast<size_t>(w.length < 0 ? 0 : w.length > NMax ? NMax : w.length);
-    return p + appendVisibleText(p, w.chars, n, NMax);
+    return p + appendVisibleText(p, w.chars, textLength(w), NMax);
 }
 
 char* putBlanks(char* p, int n) {
     for (int i = 0; i < n; i++) *p++ = ' ';
     return p;
+}
+
+// The reply's text, its lines inside the block at a terminal.
+char* putBoxedText(char* p, const Word& w, size_t indent) {
+    return p + appendBoxedText(p, w.chars, textLength(w), NMax, indent);
+}
+
+size_t indentOf(int indent) {
+    return static_cast<size_t>(indent > 0 ? indent : 0);
 }
 
 template <size_t N>
@@ -96,6 +108,17 @@ void PencetakBalasan::userText(const Word& w) {
     used_ = static_cast<size_t>(putUserText(chars_ + used_, w) - chars_);
 }
 
+void PencetakBalasan::boxedText(const Word& w, int indent) {
+    size_t need = boxedTextSpace(textLength(w), indentOf(indent)) + 16;
+    if (need > CAP) {
+        flush();
+        printBoxedText(stdout, w.chars, textLength(w), indentOf(indent));
+        return;
+    }
+    room(need);
+    used_ = static_cast<size_t>(putBoxedText(chars_ + used_, w, indentOf(indent)) - chars_);
+}
+
 void PencetakBalasan::room(size_t n) {
     if (used_ + n > CAP)
         flush();
@@ -108,9 +131,9 @@ void PencetakBalasan::flush() {
 }
 
 void PencetakBalasan::cetak(int indent, const Balasan& b, bool tertutup) {
-    size_t need = 80 + 4 * static_cast<size_t>(indent > 0 ? indent : 0) + DATETIME_PRINT_CAP +
+    size_t need = 80 + 4 * indentOf(indent) + DATETIME_PRINT_CAP +
                   visibleTextCap(static_cast<size_t>(b.author.length)) +
-                  visibleTextCap(static_cast<size_t>(b.text.length)) + 32;
+                  boxedTextSpace(textLength(b.text), indentOf(indent)) + 32;
     if (need > CAP) {
         cetakPanjang(indent, b, tertutup);
         return;
@@ -139,7 +162,7 @@ void PencetakBalasan::cetak(int indent, const Balasan& b, bool tertutup) {
         *p++ = '\n';
         p = putBlanks(p, indent);
         p = putLiteral(p, "| ");
-        p = putUserText(p, b.text);
+        p = putBoxedText(p, b.text, indentOf(indent));
         *p++ = '\n';
     }
     used_ = static_cast<size_t>(p - chars_);
@@ -169,7 +192,7 @@ void PencetakBalasan::cetakPanjang(int indent, const Balasan& b, bool tertutup) 
     literal("\n", 1);
     blanks(indent);
     literal("| ", 2);
-    userText(b.text);
+    boxedText(b.text, indent);
     literal("\n", 1);
 }
 

@@ -47,6 +47,7 @@ class PencetakBalasan {
     void number(int v);
     void datetime(const DATETIME& d);
     void userText(const Word& w);
+    void boxedText(const Word& w, int indent);
     void room(size_t n);
     void flush();
     char chars_[CAP];

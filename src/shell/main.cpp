@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     // Decided before the logo, so that the editor knows every prompt, the first one too.
     startConsole();
+    setBoxedTextLines(isConsoleTerminal());
     initGlobalState();
     initializeKeyWords();
     installCommandCompletion();

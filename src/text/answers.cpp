@@ -6,6 +6,7 @@
 
 #include "state/globalvar.hpp"
 #include "text/charmachine.hpp"
+#include "text/terminal.hpp"
 #include "text/utf8.hpp"
 #include "text/wordoperations.hpp"
 
@@ -99,6 +100,10 @@ Word readAnswerSentence(bool fromEmpty) {
     if (i == NMax && currentChar != MARK) {
         stepBackToWholeCharacter(&currentWord, currentChar);
         dropRestOfInput();
+    } else if (isConsoleTerminal()) {
+        // At a terminal the Enter before the closing ';' only ended the line the ';' came on.
+        while (currentWord.length > 0 && isLineEnd(currentWord.chars[currentWord.length - 1]))
+            currentWord.length--;
     }
     return currentWord;
 }

@@ -9,12 +9,15 @@
 
 // Each reader starts from the empty word, so an answer of only ';' is the empty text, never the
 // previous input, and tells the terminal what kind of input it asks for: the text readers a
-// Text, the name reader a Name, the others an Answer unless the caller names another kind. A text
-// keeps its line ends, but the line feeds before its first character are dropped with the carriage
-// returns next to them (a CR LF script's text starts where it should). readAnswerSentence: one
-// sentence; an answer that fills all 280 characters is cut there and the rest of that input, up to
-// its ';', is read and dropped. With fromEmpty false the read keeps currentWord as it was when the
-// answer is empty (the retry reads of the profile dialogue).
+// Text, the name reader a Name, the others an Answer unless the caller names another kind.
+//
+// A text keeps its line ends, but the line feeds before its first character are dropped with
+// the carriage returns next to them (a CR LF script's text starts where it should); at a
+// terminal the line ends just before its closing ';' go too.
+//
+// readAnswerSentence: one sentence; an answer that fills all 280 characters is cut there and the
+// rest of that input, up to its ';', is read and dropped. With fromEmpty false the read keeps
+// currentWord as it was when the answer is empty (the retry reads of the profile dialogue).
 Word readAnswerSentence(bool fromEmpty = true);
 // readTextAnswer: prints question (a line) and reads the text as readAnswerSentence does; a text
 // of blanks only (the empty one too) is refused: blankRefusal is printed as it stands, and false.

@@ -1,5 +1,7 @@
 #include "text/visibletext.hpp"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -120,6 +122,62 @@ void printVisibleText(FILE* f, const char* s, size_t n) {
         fwrite(buf, 1, appendVisibleText(buf, s, part), f);
         s += part;
         n -= part;
+    }
+}
+
+namespace {
+
+bool boxedLines = false;
+
+// The line feed that ends the first line of s[0..n), or null.
+const char* lineFeedIn(const char* s, size_t n) {
+    return static_cast<const char*>(memchr(s, '\n', n));
+}
+
+}  // namespace
+
+void setBoxedTextLines(bool on) {
+    boxedLines = on;
+}
+
+size_t boxedTextSpace(size_t n, size_t indent) {
+    return boxedLines ? boxedTextCap(n, indent) : visibleTextCap(n);
+}
+
+size_t appendBoxedText(char* out, const char* s, size_t n, size_t readable, size_t indent) {
+    if (!boxedLines)
+        return appendVisibleText(out, s, n, readable);
+    size_t used = 0;
+    while (n > 0) {
+        const char* lineFeed = lineFeedIn(s, n);
+        // A line goes with its line feed, so that a CR LF stays whole.
+        size_t part = lineFeed != nullptr ? static_cast<size_t>(lineFeed + 1 - s) : n;
+        used += appendVisibleText(out + used, s, part);
+        s += part;
+        n -= part;
+        if (lineFeed != nullptr) {
+            memset(out + used, ' ', indent);
+            used += indent;
+            out[used++] = '|';
+            out[used++] = ' ';
+        }
+    }
+    return used;
+}
+
+void printBoxedText(FILE* f, const char* s, size_t n, size_t indent) {
+    if (!boxedLines) {
+        printVisibleText(f, s, n);
+        return;
+    }
+    while (n > 0) {
+        const char* lineFeed = lineFeedIn(s, n);
+        size_t part = lineFeed != nullptr ? static_cast<size_t>(lineFeed + 1 - s) : n;
+        printVisibleText(f, s, part);
+        s += part;
+        n -= part;
+        if (lineFeed != nullptr)
+            fprintf(f, "%*s| ", static_cast<int>(indent), "");
     }
 }
 

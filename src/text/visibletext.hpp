@@ -21,6 +21,23 @@ size_t appendVisibleText(char* out, const char* s, size_t n);
 size_t appendVisibleText(char* out, const char* s, size_t n, size_t readable);
 // Prints the visible form of s[0..n) to f.
 void printVisibleText(FILE* f, const char* s, size_t n);
+// At a terminal a text of several lines stays inside the box it is printed in: each line feed of
+// the text is followed by the box's left edge, `indent` blanks and "| ". Off until the program
+// turns it on for a terminal; a pipe and a file get the text's lines as they are.
+void setBoxedTextLines(bool on);
+// The most bytes the boxed form of n bytes can take at this indent: a control takes four, a line
+// feed itself and the edge after it.
+constexpr size_t boxedTextCap(size_t n, size_t indent) {
+    return indent + 3 > 4 ? n * (indent + 3) : visibleTextCap(n);
+}
+// The room the boxed form of n bytes needs now: boxedTextCap when boxed lines are on, else
+// visibleTextCap.
+size_t boxedTextSpace(size_t n, size_t indent);
+// The visible form of s[0..n) at out (room for boxedTextCap(n, indent) bytes), boxed when boxed
+// lines are on; s may be read up to s + readable, as for appendVisibleText.
+size_t appendBoxedText(char* out, const char* s, size_t n, size_t readable, size_t indent);
+// Prints the boxed form of s[0..n) to f.
+void printBoxedText(FILE* f, const char* s, size_t n, size_t indent);
 // True when s[0..n) holds a control character of any kind: C0 (tab and line end included), DEL
 // or C1.
 bool holdsControl(const char* s, size_t n);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "state/globalvar.hpp"
 #include "text/answers.hpp"
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 
@@ -140,7 +142,8 @@ void printKicauanUtas(int position, const KicauanUtas& k) {
     TulisDATETIME(k.datetime);
     putchar('\n');
     printf("%s| ", indent);
-    PrintWord(k.text);
+    if (k.text.length > 0)
+        printBoxedText(stdout, k.text.chars, static_cast<size_t>(k.text.length), strlen(indent));
     putchar('\n');
 }
 

@@ -39,7 +39,7 @@ namespace {
 // A tweet block built in place; formatting by hand because a listing of 100,000 tweets would
 // otherwise spend most of its time inside printf. The bytes are those printf writes.
 struct Block {
-    char chars[2 * visibleTextCap(NMax) + 256];
+    char chars[visibleTextCap(NMax) + boxedTextCap(NMax, 0) + 256];
     int used = 0;
 
     void text(const char* s, int n) {
@@ -52,6 +52,12 @@ struct Block {
         if (w.length > 0)
             used += static_cast<int>(
                 appendVisibleText(chars + used, w.chars, static_cast<size_t>(w.length)));
+    }
+    // The tweet's text: its lines stay inside the block at a terminal.
+    void boxed(const Word& w) {
+        if (w.length > 0)
+            used += static_cast<int>(
+                appendBoxedText(chars + used, w.chars, static_cast<size_t>(w.length), NMax, 0));
     }
     void number(int v) { used += formatInteger(v, chars + used); }
     void datetime(const DATETIME& d) { used += formatTulisDATETIME(d, chars + used); }
@@ -69,7 +75,7 @@ void PrintKicauan(int id, const Kicauan& k) {
     b.literal("\n| ");
     b.datetime(k.datetime);
     b.literal("\n| ");
-    b.word(k.text);
+    b.boxed(k.text);
     b.literal("\n| Disukai: ");
     b.number(k.likes);
     fwrite(b.chars, 1, static_cast<size_t>(b.used), stdout);

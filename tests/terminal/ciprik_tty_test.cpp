@@ -522,3 +522,69 @@ TEST(TerminalHelp, AnUnknownInputTellsWhereTheCommandsAre) {
         ASSERT_TRUE(t.waitFor(c.hint + "\r\n\r\n>>> ")) << c.typed << "\n" << t.screen();
     }
 }
+
+// The whole screen line that holds text, without its line end.
+std::string lineHolding(const std::string& screen, const std::string& text, size_t from = 0) {
+    size_t at = screen.find(text, from);
+    if (at == std::string::npos)
+        return "";
+    size_t start = screen.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t end = screen.find('\r', at);
+    return screen.substr(start, end - start);
+}
+
+// The number after "| ID = " in the block that the screen shows last.
+std::string lastId(const std::string& screen) {
+    size_t at = screen.rfind("| ID = ");
+    if (at == std::string::npos)
+        return "";
+    at += 7;
+    return screen.substr(at, screen.find('\r', at) - at);
+}
+
+TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    START_OR_SKIP(t);
+    t.loadSample();
+    t.logIn("ani", "ani123");
+    t.type("KICAU;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    t.type("baris satu\rbaris dua\r;\r");
+    // The Enter before the ';' ended the line the ';' came on; it is no line of the text.
+    ASSERT_TRUE(t.waitFor("| baris satu\r\n| baris dua\r\n| Disukai: 0"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    const std::string tweet = lastId(t.screen());
+    ASSERT_FALSE(tweet.empty());
+
+    t.type("BALAS " + tweet + " -1;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
+    t.type("induk\r;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    const std::string parent = lastId(t.screen());
+    t.type("BALAS " + tweet + " " + parent + ";\r");
+    ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
+    t.type("balasan satu\rbalasan dua;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    size_t before = t.screen().size();
+    t.type("BALASAN " + tweet + ";\r");
+    ASSERT_TRUE(t.waitFor("balasan dua"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    std::string first = lineHolding(t.screen(), "balasan satu", before);
+    std::string second = lineHolding(t.screen(), "balasan dua", before);
+    ASSERT_NE(first.find("| "), std::string::npos) << t.screen().substr(before);
+    std::string edge = first.substr(0, first.find("| ") + 2);
+    EXPECT_NE(edge, "| ") << "the reply to a reply is indented";
+    EXPECT_EQ(second, edge + "balasan dua") << t.screen().substr(before);
+
+    t.type("UTAS " + tweet + ";\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan: "));
+    t.type("utas satu\rutas dua\r;\r");
+    ASSERT_TRUE(t.waitFor("(YA/TIDAK)"));
+    t.type("TIDAK;\r");
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // The sample holds one thread; this one is the second.
+    t.type("CETAK_UTAS 2;\r");
+    EXPECT_TRUE(t.waitFor("   | utas satu\r\n   | utas dua\r\n")) << t.screen();
+}

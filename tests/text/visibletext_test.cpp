@@ -104,3 +104,50 @@ TEST(VisibleText, OneCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string boxed(const std::string& s, size_t indent) {
+    std::string out(boxedTextCap(s.size(), indent), '\0');
+    out.resize(appendBoxedText(out.data(), s.data(), s.size(), s.size(), indent));
+    std::string printed =
+        runWithInput("", [&] { printBoxedText(stdout, s.data(), s.size(), indent); });
+    EXPECT_EQ(printed, out) << "the printer and the buffer differ";
+    return out;
+}
+
+}  // namespace
+
+TEST(BoxedText, EachLineAfterTheFirstStartsAtTheBoxEdgeWhenOn) {
+    struct Case {
+        std::string text;
+        size_t indent;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"satu baris", 0, "satu baris"},
+        {"satu\ndua", 0, "satu\n| dua"},
+        {"satu\ndua\ntiga", 3, "satu\n   | dua\n   | tiga"},
+        {"satu\r\ndua", 0, "satu\r\n| dua"},
+        {"satu\rdua", 0, "satu\\x0Ddua"},
+        {"a\x1b\nb", 2, "a\\x1B\n  | b"},
+        {"akhir\n", 0, "akhir\n| "},
+        {"\n\n", 1, "\n | \n | "},
+    };
+    setBoxedTextLines(true);
+    for (const Case& c : cases) EXPECT_EQ(boxed(c.text, c.indent), c.shown) << c.text;
+    setBoxedTextLines(false);
+    for (const Case& c : cases) EXPECT_EQ(boxed(c.text, c.indent), visible(c.text)) << c.text;
+}
+
+TEST(BoxedText, CapHoldsTheWorstCase) {
+    setBoxedTextLines(true);
+    const std::string lineFeeds(NMax, '\n');
+    const std::string controls(NMax, '\x1b');
+    EXPECT_EQ(boxed(lineFeeds, 7).size(), boxedTextCap(NMax, 7));
+    EXPECT_EQ(boxed(controls, 0).size(), boxedTextCap(NMax, 0));
+    EXPECT_LE(boxed(lineFeeds, 0).size(), boxedTextCap(NMax, 0));
+    EXPECT_EQ(boxedTextSpace(10, 7), boxedTextCap(10, 7));
+    setBoxedTextLines(false);
+    EXPECT_EQ(boxedTextSpace(10, 7), visibleTextCap(10));
+}
