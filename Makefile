@@ -1,9 +1,11 @@
-# Front door: `make run` starts the program, `make test` runs every test under the sanitizers.
+# Front door: `make run` starts the program (its arguments in ARGS), `make test` runs every test
+# under the sanitizers, `make install` installs into PREFIX (default ~/.local).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: run build test bench fuzz clean
+.PHONY: run build install package test bench fuzz clean
 FUZZ_SECONDS ?= 60
+PREFIX ?= $(HOME)/.local
 
 CONFIGURE_RELEASE := cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
 
@@ -11,15 +13,26 @@ build:
 	$(CONFIGURE_RELEASE)
 	cmake --build build/release -j $(JOBS)
 
-# Configures only when the build folder is new, and keeps the build's output in a log unless the
-# build fails, so that a person sees the logo, not a page of build output.
+# Configures only when the build folder is new; shows the build's progress lines and keeps its
+# whole output in a log, shown when the build fails. The program runs as a terminal job of its
+# own, so that a Ctrl-C in the session is the program's, and make does not end "Interrupted".
 run:
 	@mkdir -p build
-	@[ -f build/release/CMakeCache.txt ] || \
-	  $(CONFIGURE_RELEASE) > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }
-	@cmake --build build/release -j $(JOBS) > build/release/build.log 2>&1 || \
-	  { cat build/release/build.log; exit 1; }
-	@./build/release/ciprik
+	@[ -f build/release/CMakeCache.txt ] || { echo "Menyiapkan build/release..."; \
+	  $(CONFIGURE_RELEASE) > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }; }
+	@{ cmake --build build/release -j $(JOBS) 2>&1; echo $$? > build/release/build.status; } | \
+	  tee build/release/build.log | { grep --line-buffered -E '^\[ *[0-9]+%\] .*(Building|Linking)' || true; }
+	@[ "$$(cat build/release/build.status)" = 0 ] || { cat build/release/build.log; exit 1; }
+	@./build/release/run_in_foreground ./build/release/ciprik $(ARGS)
+
+# Installs the release build into PREFIX: bin/ciprik, the manual pages, the README and the sample.
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# The release build's packages: a .tar.gz, and a .deb where dpkg-deb is present.
+package: build
+	cd build/release && cpack -G TGZ
+	if command -v dpkg-deb > /dev/null; then cd build/release && cpack -G DEB; fi
 
 test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \

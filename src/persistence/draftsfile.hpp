@@ -1,7 +1,8 @@
 // The draft file, draf.config: the draft stack of every user that has drafts. Read after the
 // user file, whose users it names; the user file leaves every stack empty.
 //
-// Format (the line rules of every file are in configline.hpp). With U users that have drafts:
+// Format (the line rules of every file are in configline.hpp; man/ciprik.5 sets it out for
+// users, and a test checks its examples against this writer). With U users that have drafts:
 //
 //   U                    count: the number of blocks, as many as the stacks written
 //   per user with drafts, in user id order:

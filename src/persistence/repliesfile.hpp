@@ -1,7 +1,8 @@
 // The reply file, balasan.config: the reply tree of every tweet that has replies, with every
 // reply's stored id. Read after the tweet file, whose tweets it names.
 //
-// Format (the line rules of every file are in configline.hpp). With K tweets that have
+// Format (the line rules of every file are in configline.hpp; man/ciprik.5 sets it out for
+// users, and a test checks its examples against this writer). With K tweets that have
 // replies:
 //
 //   K                    count: the number of blocks, as many as the trees written

@@ -1,7 +1,8 @@
 // The thread file, utas.config: every thread, its main tweet named by id and its continuations.
 // Read after the tweet file, from which each main tweet is rebuilt.
 //
-// Format (the line rules of every file are in configline.hpp). With T threads:
+// Format (the line rules of every file are in configline.hpp; man/ciprik.5 sets it out for
+// users, and a test checks its examples against this writer). With T threads:
 //
 //   T                    count: the number of threads written (an empty entry of the list is
 //                        left out)

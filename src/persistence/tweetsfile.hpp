@@ -1,7 +1,8 @@
 // The tweet file, kicauan.config: every tweet, in id order. A tweet's id is its position, so
 // the replies and threads, which name tweets by id, are read after it.
 //
-// Format (the line rules of every file are in configline.hpp). With n tweets:
+// Format (the line rules of every file are in configline.hpp; man/ciprik.5 sets it out for
+// users, and a test checks its examples against this writer). With n tweets:
 //
 //   n                    count
 //   per tweet, 5 lines, ids 1 to n:

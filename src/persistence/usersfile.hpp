@@ -3,7 +3,8 @@
 // matrices; the save makes them from the graph and the queues first, and the load rebuilds the
 // graph and the queues from them after. Drafts are in the draft file.
 //
-// Format (the line rules of every file are in configline.hpp). With N users and M requests:
+// Format (the line rules of every file are in configline.hpp; man/ciprik.5 sets it out for
+// users, and a test checks its examples against this writer). With N users and M requests:
 //
 //   N                    count, at most 20
 //   per user, 11 lines, in id order (a user's id is its position, from 0):
