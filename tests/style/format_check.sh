@@ -5,6 +5,6 @@ set -euo pipefail
 root="$1"
 command -v clang-format >/dev/null 2>&1 || { echo "clang-format not found: skipped"; exit 77; }
 cd "$root"
-mapfile -t files < <(find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | sort)
+mapfile -t files < <(find src tests bench fuzz tools -name '*.cpp' -o -name '*.hpp' | sort)
 clang-format --dry-run --Werror "${files[@]}"
 echo "${#files[@]} files formatted"
