@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "persistence/folderdir.hpp"
 #include "state/globalvar.hpp"
 
 namespace {
@@ -112,10 +113,11 @@ bool refill() {
 void startMKarFile(const char* path) {
     closePita();
     failure = MKarFileFailure::None;
-    // A configuration file is a plain file of the folder, never a link: opening stops at a link
+    // A configuration file is a plain file of the folder, reached through the folder open for the
+    // load (folderdir.hpp), never a link: opening stops at a link
     // and never waits (a FIFO would block the open for a writer), and anything that is not a
     // regular file (a device, a FIFO, a folder) is refused before a byte is read.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int fd = openFolderEntry(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         endOfFile(errno == ELOOP ? MKarFileFailure::NotRegular : MKarFileFailure::Unreadable);
         return;

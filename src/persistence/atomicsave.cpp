@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,8 +16,7 @@
 namespace {
 constexpr const char* COMMIT_MARK = "simpan.commit";
 constexpr const char* MARK_HEADER = "ciprik simpan 2\n";
-// The mark of an earlier version of the save: written only once every temporary file was
-// complete, so all of those still there are new.
+// The mark of an earlier version of the save, written once every temporary file was complete.
 constexpr const char* OLD_MARK = "simpan\n";
 constexpr size_t DIGEST_BLOCK = 1 << 16;
 
@@ -27,19 +27,9 @@ struct SetEntry {
 };
 
 // Whether anything (a file, a folder, a link, even a dangling one) has that name.
-bool entryExists(const std::string& path) {
+bool entryExists(int dir, const char* name) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// Makes the folder's entries (creations, renames, removals) durable.
-bool syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = syncFd(fd);
-    close(fd);
-    return ok;
+    return fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 uint64_t mix(uint64_t h, uint64_t w) {
@@ -62,8 +52,8 @@ uint64_t digestBlock(uint64_t h, const unsigned char* p, size_t n) {
 }
 
 // Reads the size and digest of a plain file of this user; false for anything else.
-bool describeFile(const std::string& path, SetEntry* out) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool describeFile(int dir, const char* name, SetEntry* out) {
+    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -98,16 +88,16 @@ bool describeFile(const std::string& path, SetEntry* out) {
     return ok;
 }
 
-// Every path of a commit, made before its first step, so that nothing allocates (and so nothing
-// can fail for want of memory) once the mark may be there.
-struct SetPaths {
-    std::string temps[CONFIG_FILE_COUNT];
-    std::string finals[CONFIG_FILE_COUNT];
-    std::string mark;
-    explicit SetPaths(const std::string& folder) : mark(commitMarkPath(folder)) {
+// The names of a commit's files within the folder, made before its first step without
+// allocating, so that nothing can fail for want of memory once the mark may be there.
+struct SetNames {
+    static constexpr size_t NAME_CAP = 64;
+    char temps[CONFIG_FILE_COUNT][NAME_CAP];
+    const char* finals[CONFIG_FILE_COUNT];
+    SetNames() noexcept {
         for (const ConfigFileEntry& c : CONFIG_FILES) {
-            finals[c.file] = configPath(folder, c.file);
-            temps[c.file] = configTempPath(folder, c.file);
+            finals[c.file] = c.name;
+            snprintf(temps[c.file], NAME_CAP, "%s%s", c.name, SAVE_TEMP_SUFFIX);
         }
     }
 };
@@ -117,8 +107,8 @@ bool sameEntry(const SetEntry& a, const SetEntry& b) {
 }
 
 // Reads a small file that must be a plain file (the mark); false when it cannot be read.
-bool readSmallFile(const std::string& path, char* buf, size_t cap, size_t* len) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool readSmallFile(int dir, const char* name, char* buf, size_t cap, size_t* len) {
+    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -168,53 +158,73 @@ bool parseMark(const char* text, size_t len, SetEntry* set) {
     return pos == len;
 }
 
-void removeTemps(const SetPaths& p) {
-    for (const std::string& t : p.temps) unlink(t.c_str());
+void removeTemps(int dir, const SetNames& p) {
+    for (const char* t : p.temps) unlinkat(dir, t, 0);
+}
+
+bool unlinkMark(int dir) {
+    return unlinkat(dir, COMMIT_MARK, 0) == 0;
 }
 
 // Removes the mark and every temporary file, then makes that durable.
-bool discardSet(const std::string& folder, const SetPaths& p) {
-    removeTemps(p);
-    bool ok = unlink(p.mark.c_str()) == 0 || errno == ENOENT;
-    return syncFolder(folder) && ok;
+bool discardSet(int dir, const SetNames& p) {
+    removeTemps(dir, p);
+    bool ok = unlinkMark(dir) || errno == ENOENT;
+    return syncFd(dir) && ok;
 }
 
-bool finishRenames(const std::string& folder, const SetPaths& p) {
+bool finishRenames(int dir, const SetNames& p) {
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        const std::string& temp = p.temps[c.file];
-        if (entryExists(temp) && rename(temp.c_str(), p.finals[c.file].c_str()) != 0)
+        const char* temp = p.temps[c.file];
+        if (entryExists(dir, temp) && renameat(dir, temp, dir, p.finals[c.file]) != 0)
             return false;
     }
-    if (!syncFolder(folder))
+    if (!syncFd(dir))
         return false;
-    if (unlink(p.mark.c_str()) != 0)
+    if (!unlinkMark(dir))
         return false;
-    return syncFolder(folder);
+    return syncFd(dir);
 }
 
 // Writes and syncs the mark naming the set of the temporary files.
-bool writeMark(const SetPaths& p) {
+bool writeMark(int dir, const SetNames& p) {
     char text[512];
     int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
     for (const ConfigFileEntry& c : CONFIG_FILES) {
         SetEntry e;
-        if (!describeFile(p.temps[c.file], &e))
+        if (!describeFile(dir, p.temps[c.file], &e))
             return false;
         used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
                          "%s %llu %016" PRIx64 "\n", c.name, e.size, e.digest);
     }
-    if (unlink(p.mark.c_str()) != 0 && errno != ENOENT)
+    if (!unlinkMark(dir) && errno != ENOENT)
         return false;
-    int fd =
-        open(p.mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_FILE_MODE);
+    int fd = openat(dir, COMMIT_MARK, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    SAVED_FILE_MODE);
     if (fd < 0)
         return false;
     bool ok = write(fd, text, static_cast<size_t>(used)) == used;
     ok = syncFd(fd) && ok;
     ok = close(fd) == 0 && ok;
     if (!ok)
-        unlink(p.mark.c_str());
+        unlinkMark(dir);
     return ok;
+}
+
+// An old-form mark was written once its temporary files were complete, but names neither sizes
+// nor digests: its set counts only when what it would make of the folder reads whole.
+bool oldSetReadsWhole(int dir, const std::string& folder, const SetNames& p,
+                      SetReadsWhole readsWhole) {
+    bool useTemp[CONFIG_FILE_COUNT];
+    bool any = false;
+    for (const ConfigFileEntry& c : CONFIG_FILES) {
+        struct stat st;
+        useTemp[c.file] = fstatat(dir, p.temps[c.file], &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (useTemp[c.file] && (!S_ISREG(st.st_mode) || st.st_uid != geteuid()))
+            return false;
+        any = any || useTemp[c.file];
+    }
+    return any && readsWhole(folder, useTemp);
 }
 
 }  // namespace
@@ -227,78 +237,70 @@ std::string commitMarkPath(const std::string& folder) {
     return folder + "/" + COMMIT_MARK;
 }
 
-bool writeCommitMark(const std::string& folder) {
-    return writeMark(SetPaths(folder));
+bool writeCommitMark(int dir) {
+    return writeMark(dir, SetNames());
 }
 
-void removeSaveTemps(const std::string& folder) noexcept {
-    char path[512];
-    if (snprintf(path, sizeof path, "%s/%s", folder.c_str(), COMMIT_MARK) >=
-        static_cast<int>(sizeof path))
+void removeSaveTemps(int dir) noexcept {
+    if (entryExists(dir, COMMIT_MARK))
         return;
-    struct stat st;
-    if (lstat(path, &st) == 0)
-        return;
-    for (const ConfigFileEntry& c : CONFIG_FILES) {
-        if (snprintf(path, sizeof path, "%s/%s%s", folder.c_str(), c.name, SAVE_TEMP_SUFFIX) <
-            static_cast<int>(sizeof path))
-            unlink(path);
-    }
+    removeTemps(dir, SetNames());
 }
 
-bool recoverSaveFolder(const std::string& folder) {
-    SetPaths p(folder);
-    if (!entryExists(p.mark)) {
-        removeTemps(p);
+bool recoverSaveFolder(int dir, const std::string& folder, SetReadsWhole readsWhole) {
+    SetNames p;
+    if (!entryExists(dir, COMMIT_MARK)) {
+        removeTemps(dir, p);
         return true;
     }
     char text[1024];
     size_t len = 0;
-    if (!readSmallFile(p.mark, text, sizeof text, &len))
-        return discardSet(folder, p);
+    if (!readSmallFile(dir, COMMIT_MARK, text, sizeof text, &len))
+        return discardSet(dir, p);
     if (len == strlen(OLD_MARK) && memcmp(text, OLD_MARK, len) == 0)
-        return finishRenames(folder, p);
+        return oldSetReadsWhole(dir, folder, p, readsWhole) ? finishRenames(dir, p)
+                                                            : discardSet(dir, p);
     SetEntry set[CONFIG_FILE_COUNT];
     if (!parseMark(text, len, set))
-        return discardSet(folder, p);
+        return discardSet(dir, p);
     // Each file of the set is either still waiting as its temporary file or renamed already;
     // only when every one of them is there as the mark describes it does the commit count.
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        const std::string& temp = p.temps[c.file];
+        const char* temp = p.temps[c.file];
         SetEntry e;
-        bool whole = describeFile(entryExists(temp) ? temp : p.finals[c.file], &e);
+        bool whole = describeFile(dir, entryExists(dir, temp) ? temp : p.finals[c.file], &e);
         if (!whole || !sameEntry(e, set[c.file]))
-            return discardSet(folder, p);
+            return discardSet(dir, p);
     }
-    return finishRenames(folder, p);
+    return finishRenames(dir, p);
 }
 
-CommitResult commitSaveFolder(const std::string& folder) {
-    SetPaths p(folder);
+CommitResult commitSaveFolder(int dir) {
+    SetNames p;
     // A rename over a folder or other non-file would fail halfway; find that before committing.
     for (const ConfigFileEntry& c : CONFIG_FILES) {
         struct stat st;
-        if (lstat(p.finals[c.file].c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            removeTemps(p);
+        if (fstatat(dir, p.finals[c.file], &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            removeTemps(dir, p);
             return CommitResult::NotCommitted;
         }
     }
     // The temporary files' entries must be durable before the mark says they count, and the
     // mark must be durable before any rename.
-    if (!syncFolder(folder) || !writeMark(p) || !syncFolder(folder)) {
-        unlink(p.mark.c_str());
-        removeTemps(p);
-        (void)syncFolder(folder);
+    if (!syncFd(dir) || !writeMark(dir, p) || !syncFd(dir)) {
+        unlinkMark(dir);
+        removeTemps(dir, p);
+        (void)syncFd(dir);
         return CommitResult::NotCommitted;
     }
     for (const ConfigFileEntry& c : CONFIG_FILES) {
-        if (rename(p.temps[c.file].c_str(), p.finals[c.file].c_str()) != 0)
+        if (renameat(dir, p.temps[c.file], dir, p.finals[c.file]) != 0)
             return CommitResult::Unfinished;
     }
-    if (!syncFolder(folder))
+    if (!syncFd(dir))
         return CommitResult::Unsynced;
     // The new files are durable now; a mark that outlives this is finished by the next load.
-    unlink(p.mark.c_str());
-    (void)syncFolder(folder);
+    unlinkMark(dir);
+    (void)syncFd(dir);
     return CommitResult::Done;
 }

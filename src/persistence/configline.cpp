@@ -8,10 +8,19 @@
 #include "persistence/MBarisFile.hpp"
 #include "persistence/MKarFile.hpp"
 #include "persistence/fieldcodec.hpp"
+#include "persistence/folderdir.hpp"
 #include "state/globalvar.hpp"
 #include "text/cancel.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
+
+namespace {
+bool refusalsQuiet = false;
+}  // namespace
+
+void setConfigRefusalsQuiet(bool quiet) {
+    refusalsQuiet = quiet;
+}
 
 ConfigLines::~ConfigLines() {
     STOPBaris();
@@ -19,6 +28,8 @@ ConfigLines::~ConfigLines() {
 
 bool ConfigLines::refuseAt(int line, const char* reason) {
     STOPBaris();
+    if (refusalsQuiet)
+        return false;
     fputs("Pemuatan dibatalkan: ", stdout);
     fputs(path_, stdout);
     printf(" baris %d: %s.\n", line, reason);
@@ -27,6 +38,8 @@ bool ConfigLines::refuseAt(int line, const char* reason) {
 
 bool ConfigLines::refuseMemory() {
     STOPBaris();
+    if (refusalsQuiet)
+        return false;
     fputs("Pemuatan dibatalkan: memori tidak cukup untuk membaca ", stdout);
     fputs(path_, stdout);
     puts(".");
@@ -127,7 +140,7 @@ bool ConfigLines::is(const char* s) const {
 
 long long ConfigLines::recordsThatFit(int count, long long minBytes) const {
     struct stat st;
-    if (stat(path_, &st) != 0)
+    if (statFolderEntry(path_, &st, true) != 0)
         return 0;
     long long fits = static_cast<long long>(st.st_size) / minBytes + 1;
     return count < fits ? count : fits;

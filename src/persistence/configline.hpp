@@ -72,6 +72,10 @@ class ConfigLines {
     int lineNo_ = 0;
 };
 
+// While quiet, a refusal prints nothing: a check that reads files only to know whether they read
+// whole.
+void setConfigRefusalsQuiet(bool quiet);
+
 // Opens path for writing, replacing it; on failure prints "Gagal Membuat File :(" and returns
 // false.
 bool startConfigWrite(const char* path, SaveFile* s);

@@ -11,15 +11,18 @@
 #include "friends/graf_teman.hpp"
 #include "persistence/atomicsave.hpp"
 #include "persistence/configfiles.hpp"
+#include "persistence/configline.hpp"
+#include "persistence/folderdir.hpp"
 #include "persistence/folderlock.hpp"
 #include "persistence/overwritecheck.hpp"
 #include "state/globalvar.hpp"
 #include "state/state.hpp"
+#include "text/visibletext.hpp"
 
 namespace {
 
 void printFolder(const std::string& folder) {
-    fwrite(folder.data(), 1, folder.size(), stdout);
+    printVisibleText(stdout, folder.data(), folder.size());
 }
 
 void refuseLoadForMemory() {
@@ -40,7 +43,7 @@ bool readFolder(const std::string& folder) {
 // Whether the path names anything, following links.
 bool pathExists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return statFolderEntry(path.c_str(), &st, true) == 0;
 }
 
 // Folder names are used as they were typed; only a name that no path could hold is refused.
@@ -111,6 +114,33 @@ void refuseSave(const std::string& folder) {
     puts(" tidak diubah.");
 }
 
+// Whether a set of files reads whole with the loader's readers, each from its temporary file
+// where useTemp says so; the state is as it was afterwards, and nothing is printed.
+bool setReadsWhole(const std::string& folder, const bool useTemp[CONFIG_FILE_COUNT]) {
+    std::unique_ptr<StateSnapshot> old(new (std::nothrow) StateSnapshot);
+    if (!old)
+        return false;
+    moveStateOut(old.get());
+    setConfigRefusalsQuiet(true);
+    bool whole = true;
+    try {
+        for (const ConfigFileEntry& c : CONFIG_FILES) {
+            std::string path =
+                useTemp[c.file] ? configTempPath(folder, c.file) : configPath(folder, c.file);
+            if (!c.read(path.c_str())) {
+                whole = false;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        whole = false;
+    }
+    setConfigRefusalsQuiet(false);
+    releaseSavedGlobals();
+    moveStateIn(old.get());
+    return whole;
+}
+
 }  // namespace
 
 int isDirectoryExists(const char* path) {
@@ -130,18 +160,18 @@ bool createDirectory(const char* path) {
 namespace {
 
 // Everything of a save that needs the folder's lock, which the caller holds.
-bool saveHoldingLock(FolderLock* lock, const std::string& dir) {
-    if (!confirmOverwrite(lock, dir.c_str()))
+bool saveHoldingLock(FolderLock* lock, const FolderDir& folder, const std::string& dir) {
+    if (!confirmOverwrite(lock, folder, dir))
         return false;
     // A commit that a kill interrupted is finished first, so no old mark can vouch for the
     // temporary files written below.
-    if (!recoverSaveFolder(dir)) {
+    if (!recoverSaveFolder(folder.fd(), dir, setReadsWhole)) {
         refuseSave(dir);
         return false;
     }
     for (const ConfigFileEntry& c : CONFIG_FILES) {
         if (!c.write(configTempPath(dir, c.file).c_str())) {
-            removeSaveTemps(dir);
+            removeSaveTemps(folder.fd());
             refuseSave(dir);
             return false;
         }
@@ -150,12 +180,12 @@ bool saveHoldingLock(FolderLock* lock, const std::string& dir) {
     // other sessions are asked once too often, never once too few.
     uint64_t generation;
     if (!lock->newGeneration(&generation)) {
-        removeSaveTemps(dir);
-        refuseSave(dir);
+        removeSaveTemps(folder.fd());
+        refuseUnwritableLock(dir);
         return false;
     }
-    lock->remember(generation);
-    switch (commitSaveFolder(dir)) {
+    rememberFolder(dir, folder, generation);
+    switch (commitSaveFolder(folder.fd())) {
         case CommitResult::Done:
             puts("Penyimpanan telah berhasil dilakukan!");
             return true;
@@ -194,8 +224,12 @@ bool saveInto(const Word& folder) {
         puts("Mohon tunggu...");
         printCountdown();
         // Ending the program here would throw away every unsaved change; the save stops instead.
-        if (!createDirectory(dir.c_str()))
+        if (!createDirectory(dir.c_str())) {
+            fputs("Penyimpanan gagal! Folder ", stdout);
+            printFolder(dir);
+            puts(" tidak dapat dibuat.");
             return false;
+        }
         fputs("Folder ", stdout);
         printFolder(dir);
         puts(" sudah berhasil dibuat.");
@@ -206,15 +240,23 @@ bool saveInto(const Word& folder) {
     puts("Mohon tunggu...");
     printCountdown();
 
-    // Held to the end of the save: no other session sees or touches the files halfway.
-    FolderLock lock(dir.c_str());
+    // The folder as it is now, for the whole save; the lock is held to its end, so no other
+    // session sees or touches the files halfway.
+    FolderDir opened;
+    if (!opened.open(dir)) {
+        refuseSave(dir);
+        return false;
+    }
+    FolderLock lock;
+    if (!lockFolder(&lock, opened.fd(), dir, LockFor::Save))
+        return false;
     try {
-        return saveHoldingLock(&lock, dir);
+        return saveHoldingLock(&lock, opened, dir);
     } catch (const std::bad_alloc&) {
         // The temporary files go while the lock is still held, so that they are never another
         // session's. Nothing of the commit allocates once its mark is written, so those left
         // here are never part of a committed set.
-        removeSaveTemps(dir);
+        removeSaveTemps(opened.fd());
         throw;
     }
 }
@@ -243,15 +285,18 @@ bool loadFrom(const Word& folder) {
     puts("Mohon tunggu...");
     printCountdown();
 
-    if (isDirectoryExists(dir.c_str()) == 0) {
+    FolderDir opened;
+    if (isDirectoryExists(dir.c_str()) == 0 || !opened.open(dir)) {
         fputs("Pemuatan dibatalkan: folder ", stdout);
         printFolder(dir);
         puts(" tidak ada.");
         return false;
     }
     // Held to the end of the load: a save of another session is waited for, never undone.
-    FolderLock lock(dir.c_str());
-    if (!recoverSaveFolder(dir)) {
+    FolderLock lock;
+    if (!lockFolder(&lock, opened.fd(), dir, LockFor::Load))
+        return false;
+    if (!recoverSaveFolder(opened.fd(), dir, setReadsWhole)) {
         fputs("Pemuatan dibatalkan: penyimpanan yang terputus di folder ", stdout);
         printFolder(dir);
         puts(" tidak dapat diselesaikan.");
@@ -275,7 +320,7 @@ bool loadFrom(const Word& folder) {
 
     bool loaded = loadState(dir, present == 0);
     if (loaded)
-        lock.remember(lock.generation());
+        rememberFolder(dir, opened, lock.generation());
     return loaded;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persistence/folderdir.hpp"
+
 namespace {
 constexpr size_t SAVE_BUFFER_SIZE = 1 << 18;
 }  // namespace
@@ -21,9 +23,10 @@ bool openSaveFile(const char* path, SaveFile* out) {
     out->buffer = nullptr;
     // A stale temporary file of an earlier save, or whatever stands in its place: unlink
     // removes a link itself, never what it points to.
-    if (unlink(path) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
+    if (unlinkFolderEntry(path) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
         return false;
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, SAVED_FILE_MODE);
+    int fd = openFolderEntry(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             SAVED_FILE_MODE);
     if (fd < 0)
         return false;
     // The saved file it replaces keeps a stricter mode that its owner gave it.
@@ -35,7 +38,7 @@ bool openSaveFile(const char* path, SaveFile* out) {
             memcpy(target, path, len - suffix);
             target[len - suffix] = '\0';
             struct stat st;
-            if (lstat(target, &st) == 0 && S_ISREG(st.st_mode) &&
+            if (statFolderEntry(target, &st) == 0 && S_ISREG(st.st_mode) &&
                 (st.st_mode & 0777 & SAVED_FILE_MODE) != SAVED_FILE_MODE)
                 (void)fchmod(fd, st.st_mode & SAVED_FILE_MODE);
         }
@@ -43,7 +46,7 @@ bool openSaveFile(const char* path, SaveFile* out) {
     out->f = fdopen(fd, "w");
     if (out->f == nullptr) {
         close(fd);
-        unlink(path);
+        unlinkFolderEntry(path);
         return false;
     }
     out->buffer = static_cast<char*>(malloc(SAVE_BUFFER_SIZE));

@@ -23,7 +23,8 @@ struct SaveFile {
     ~SaveFile();
 };
 
-// Creates path afresh for writing: a stale file or link of that name is removed first, and the
+// Creates path afresh for writing, through the open folder (folderdir.hpp) when it is one of its
+// entries: a stale file or link of that name is removed first, and the
 // new file is made with O_EXCL and O_NOFOLLOW, so a link planted there is never followed. Its
 // mode is 0600, or the stricter mode of the saved file it will replace (path without
 // SAVE_TEMP_SUFFIX). False when it cannot be created.

@@ -46,11 +46,14 @@ one_moment() {
   kind=$1 value=$2
   d=$(mktemp -d "$work/m.XXXXXX")
   cp -R "$work/A" "$d/F"
+  # Each moment loads its own copy of B: loads of one folder take turns with its lock, and the
+  # moments run side by side.
+  cp -R "$work/B" "$d/B"
   # The subshell takes the shell's note of the kill; the helper's own errors go to err.
   if [ "$kind" = step ]; then
-    (KILL_AT_STEP=$value "$helper" copy "$work/B" "$d/F" 2>"$d/err"; exit $?) 2>/dev/null
+    (KILL_AT_STEP=$value "$helper" copy "$d/B" "$d/F" 2>"$d/err"; exit $?) 2>/dev/null
   else
-    (KILL_AFTER_US=$value "$helper" copy "$work/B" "$d/F" 2>"$d/err"; exit $?) 2>/dev/null
+    (KILL_AFTER_US=$value "$helper" copy "$d/B" "$d/F" 2>"$d/err"; exit $?) 2>/dev/null
   fi
   rc=$?
   how=finished

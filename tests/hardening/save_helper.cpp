@@ -6,7 +6,8 @@
 // While `copy` saves, it can be killed with SIGKILL:
 //   KILL_AFTER_US=N   N microseconds after the save starts (by a helper thread);
 //   KILL_AT_STEP=K    just before the K-th file-system step of the save (an fsync, fdatasync,
-//                     rename or unlink), so that every gap between two steps is hit exactly.
+//                     rename or unlink, in a folder or not), so that every gap between two
+//                     steps is hit exactly.
 //   COUNT_STEPS=1     prints "steps S micros T" of the save on standard error.
 #include <dlfcn.h>
 #include <signal.h>
@@ -75,6 +76,16 @@ extern "C" int unlink(const char* path) noexcept {
     static auto f = real<int (*)(const char*)>("unlink");
     step();
     return f(path);
+}
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
+    static auto f = real<int (*)(int, const char*, int, const char*)>("renameat");
+    step();
+    return f(fromDir, from, toDir, to);
+}
+extern "C" int unlinkat(int dir, const char* name, int flags) noexcept {
+    static auto f = real<int (*)(int, const char*, int)>("unlinkat");
+    step();
+    return f(dir, name, flags);
 }
 
 namespace {

@@ -80,7 +80,8 @@ TEST_F(SaveTest, AFolderThatCannotBeCreatedStopsTheSaveButNotTheProgram) {
         std::string err = captureStderr([&] { out = saveFolder(c.dir, &ok); });
         EXPECT_FALSE(ok);
         EXPECT_EQ(out, "Belum terdapat folder" + c.dir + ". Akan dilakukan pembuatan folder " +
-                           c.dir + " terlebih dahulu.\nMohon tunggu...\n1...\n2...\n3...\n");
+                           c.dir + " terlebih dahulu.\nMohon tunggu...\n1...\n2...\n3...\n" +
+                           "Penyimpanan gagal! Folder " + c.dir + " tidak dapat dibuat.\n");
         EXPECT_EQ(err, c.error);
     }
     EXPECT_EQ(readFile(base.file("berkas")), "bukan folder\n");
@@ -141,7 +142,7 @@ TEST_F(SaveTest, AnInterruptedCommitIsFinishedByTheNextLoad) {
         prepareEmptyLoadedState();
         ASSERT_EQ(saveStateAThenChangeToB(d.path()), filesA);
         writeTemps(d.path());
-        ASSERT_TRUE(writeCommitMark(d.path()));
+        ASSERT_TRUE(writeCommitMarkIn(d.path()));
         for (int i = 0; i < renamed; i++) {
             ConfigFile f = CONFIG_FILES[i].file;
             ASSERT_EQ(rename(configTempPath(d.path(), f).c_str(), configPath(d.path(), f).c_str()),

@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "persist_support.hpp"
+#include "text/cancel.hpp"
 
 namespace {
 
@@ -27,27 +29,43 @@ F realCall(const char* name) {
     return reinterpret_cast<F>(f);
 }
 
-// Each time the save removes this path (a stale temporary file), a link to plantTarget is put
-// there, plantTimes times: the recovery's removal, then the removal just before the creation.
+// Each time the save removes the entry of this name (a stale temporary file), a link to
+// plantTarget is put there, plantTimes times: the recovery's removal, then the removal just
+// before the creation.
 std::string plantAt;
 int plantTimes = 0;
 std::string plantTarget;
+// Each try for the folder's lock that finds it taken is counted, and calls whenLockRefused.
+std::atomic<int> refusedLockTries{0};
+std::function<void()> whenLockRefused;
 // The folder syncs are counted; the one with this number fails with EIO (0: none fails).
 std::atomic<int> folderSyncs{0};
 int failFolderSync = 0;
 
 }  // namespace
 
-extern "C" int unlink(const char* path) noexcept {
-    static auto f = realCall<int (*)(const char*)>("unlink");
-    int r = f(path);
+extern "C" int unlinkat(int dir, const char* name, int flags) noexcept {
+    static auto f = realCall<int (*)(int, const char*, int)>("unlinkat");
+    int r = f(dir, name, flags);
     int saved = errno;
-    if (plantTimes > 0 && plantAt == path) {
+    if (plantTimes > 0 && plantAt == name) {
         plantTimes--;
-        if (symlink(plantTarget.c_str(), path) != 0)
+        if (symlinkat(plantTarget.c_str(), dir, name) != 0)
             ADD_FAILURE() << "cannot plant the link";
     }
     errno = saved;
+    return r;
+}
+
+extern "C" int flock(int fd, int op) noexcept {
+    static auto f = realCall<int (*)(int, int)>("flock");
+    int r = f(fd, op);
+    if (r != 0 && errno == EWOULDBLOCK) {
+        refusedLockTries++;
+        if (whenLockRefused)
+            whenLockRefused();
+        errno = EWOULDBLOCK;
+    }
     return r;
 }
 
@@ -71,6 +89,8 @@ class FolderSafetyTest : public StateTest {
     void TearDown() override {
         plantTimes = 0;
         failFolderSync = 0;
+        whenLockRefused = nullptr;
+        refusedLockTries = 0;
         StateTest::TearDown();
     }
 };
@@ -145,7 +165,7 @@ TEST_F(FolderSafetyTest, ALinkInPlaceOfATemporaryFileIsNeverFollowed) {
 
     // A link planted between the removal and the creation makes the save fail, untouched.
     smallState("ketiga");
-    plantAt = configTempPath(d.path(), BALASAN_CONFIG);
+    plantAt = std::string(CONFIG_FILES[BALASAN_CONFIG].name) + SAVE_TEMP_SUFFIX;
     plantTarget = victim;
     plantTimes = 2;
     EXPECT_EQ(saveFolder(d.path(), &ok), refused(d.path()));
@@ -167,7 +187,7 @@ TEST_F(FolderSafetyTest, ATemporaryFileSwappedForALinkIsNotCommitted) {
     writeStateFiles(d.path(), configTempPath);
     std::filesystem::remove(configTempPath(d.path(), DRAF_CONFIG));
     ASSERT_EQ(symlink(victim.c_str(), configTempPath(d.path(), DRAF_CONFIG).c_str()), 0);
-    EXPECT_EQ(commitSaveFolder(d.path()), CommitResult::NotCommitted);
+    EXPECT_EQ(commitSaveFolderIn(d.path()), CommitResult::NotCommitted);
     EXPECT_EQ(configFiles(d.path()), oldFiles);
     EXPECT_EQ(folderEntries(d.path()), kFive);
     EXPECT_EQ(readFile(victim), "rahasia orang lain\n");
@@ -176,7 +196,7 @@ TEST_F(FolderSafetyTest, ATemporaryFileSwappedForALinkIsNotCommitted) {
 // Temporary files of state B with their mark, as a save leaves them when killed after the mark.
 void leaveCommittedSet(const std::string& dir) {
     writeStateFiles(dir, configTempPath);
-    ASSERT_TRUE(writeCommitMark(dir));
+    ASSERT_TRUE(writeCommitMarkIn(dir));
 }
 
 TEST_F(FolderSafetyTest, RecoveryCompletesOnlyTheWholeSetItsMarkNames) {
@@ -279,59 +299,229 @@ TEST_F(FolderSafetyTest, EveryFolderSyncOfTheCommitIsChecked) {
     }
 }
 
-// Another session holding the folder's lock for a while, from a thread of this process: flock
-// locks belong to an open file, so the two opens exclude each other like two processes.
-void holdLock(const std::string& dir, int ms, std::atomic<bool>* taken) {
-    FolderLock lock(dir.c_str());
-    *taken = lock.held();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// Another session holding the folder's lock, as a separate open of its lock file: flock locks
+// belong to an open file, so two opens exclude each other like two processes.
+struct HeldLock {
+    int fd;
+    explicit HeldLock(const std::string& dir) {
+        fd = open((dir + "/" + FOLDER_LOCK_NAME).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    void release() {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    ~HeldLock() { release(); }
+};
+
+// What the output captured so far holds (the capture's file is standard output meanwhile).
+std::string outputSoFar() {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(STDOUT_FILENO, buf, sizeof buf, at)) > 0; at += n)
+        out.append(buf, static_cast<size_t>(n));
+    return out;
 }
 
 TEST_F(FolderSafetyTest, ASecondSessionWaitsForTheLockAndSaysSoOnlyWhenItIsLong) {
     smallState("satu");
     TempDir d;
     saveFolder(d.path());
-    for (int ms : {FOLDER_LOCK_QUIET_MS / 6, FOLDER_LOCK_QUIET_MS * 2}) {
-        std::atomic<bool> taken{false};
-        std::thread other(holdLock, d.path(), ms, &taken);
-        while (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        auto start = std::chrono::steady_clock::now();
-        bool ok = false;
-        std::string out = saveFolder(d.path(), &ok);
-        auto waited = std::chrono::steady_clock::now() - start;
-        other.join();
-        EXPECT_TRUE(ok);
-        EXPECT_GE(waited, std::chrono::milliseconds(ms - 5));
-        std::string wait =
-            ms > FOLDER_LOCK_QUIET_MS ? "Menunggu sesi lain selesai menyimpan...\n" : "";
-        EXPECT_EQ(out,
-                  saveAnnouncement(d.path()) + wait + "Penyimpanan telah berhasil dilakukan!\n");
-        // A load waits the same way, and the lock file is never removed.
-        taken = false;
-        std::thread again(holdLock, d.path(), ms, &taken);
-        while (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        prepareEmptyLoadedState();
-        EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()) + wait);
-        again.join();
-        EXPECT_TRUE(fileExists(d.file(".ciprik.lock")));
+    const std::string waiting = "Menunggu sesi lain selesai menyimpan...\n";
+    for (bool longWait : {false, true}) {
+        for (bool saving : {true, false}) {
+            // The other session lets go once this one has found the lock taken, or, for a long
+            // wait, once it has said that it waits.
+            HeldLock other(d.path());
+            whenLockRefused = [&] {
+                if (!longWait || outputSoFar().find(waiting) != std::string::npos)
+                    other.release();
+            };
+            bool ok = false;
+            prepareEmptyLoadedState();
+            smallState("satu");
+            std::string out = saving ? saveFolder(d.path(), &ok) : loadFolder(d.path(), &ok);
+            whenLockRefused = nullptr;
+            EXPECT_TRUE(ok);
+            EXPECT_GE(refusedLockTries.exchange(0), 1);
+            std::string wait = longWait ? waiting : "";
+            EXPECT_EQ(out, saving ? saveAnnouncement(d.path()) + wait +
+                                        "Penyimpanan telah berhasil dilakukan!\n"
+                                  : loadAnnouncement(d.path()) + wait);
+            // The lock file is never removed.
+            EXPECT_TRUE(fileExists(d.file(".ciprik.lock")));
+        }
     }
 }
 
-TEST_F(FolderSafetyTest, AFolderThatCannotHoldTheLockIsUsedWithoutIt) {
+TEST_F(FolderSafetyTest, CtrlCEndsTheWaitAndNothingChanges) {
     smallState("satu");
     TempDir d;
     saveFolder(d.path());
-    // Something else than a plain file in the lock file's place.
-    std::filesystem::remove(d.file(".ciprik.lock"));
-    std::filesystem::create_directory(d.file(".ciprik.lock"));
+    std::string files = configFiles(d.path());
+    smallState("dua");
+    std::string before = stateFingerprint();
+    HeldLock other(d.path());
+    whenLockRefused = [] { requestCancel(); };
+    bool ok = true;
+    EXPECT_EQ(saveFolder(d.path(), &ok), saveAnnouncement(d.path()) +
+                                             "Penyimpanan dibatalkan. Isi folder " + d.path() +
+                                             " tidak diubah.\n");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()) + "Pemuatan dibatalkan.\n");
+    EXPECT_FALSE(ok);
+    whenLockRefused = nullptr;
+    EXPECT_FALSE(cancelRequested());
+    EXPECT_EQ(configFiles(d.path()), files);
+    EXPECT_EQ(folderEntries(d.path()), kFive);
+    EXPECT_EQ(stateFingerprint(), before);
+}
+
+TEST_F(FolderSafetyTest, AFolderReplacedByALinkDuringTheWaitGetsTheWholeSave) {
+    smallState("lama");
+    TempDir base;
+    std::string dir = base.file("data");
+    saveFolder(dir);
+    std::string oldFiles = configFiles(dir);
+    smallState("baru");
+    std::string newFiles = filesOfStateHere();
+    std::string elsewhere = base.file("lain");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    HeldLock other(dir);
+    // While the save waits, its folder is moved away and a link to an empty folder takes its
+    // name; then the other session lets go.
+    bool moved = false;
+    whenLockRefused = [&] {
+        if (moved)
+            return;
+        moved = true;
+        ASSERT_EQ(rename(dir.c_str(), base.file("dipindah").c_str()), 0);
+        ASSERT_EQ(symlink(elsewhere.c_str(), dir.c_str()), 0);
+        other.release();
+    };
     bool ok = false;
-    EXPECT_EQ(saveFolder(d.path(), &ok),
-              saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+    EXPECT_EQ(saveFolder(dir, &ok),
+              saveAnnouncement(dir) + "Penyimpanan telah berhasil dilakukan!\n");
     EXPECT_TRUE(ok);
+    // Everything went to the folder that was opened: the files and the generation.
+    EXPECT_EQ(configFiles(base.file("dipindah")), newFiles);
+    EXPECT_EQ(folderEntries(base.file("dipindah")), kFive);
+    EXPECT_EQ(folderEntries(elsewhere), std::vector<std::string>{});
+    EXPECT_FALSE(fileExists(elsewhere + "/" + FOLDER_LOCK_NAME));
+    EXPECT_NE(readFile(base.file("dipindah/.ciprik.lock")), "");
+    EXPECT_NE(oldFiles, newFiles);
+}
+
+// What can stand in the lock file's place instead of a lock file, planted before a save.
+enum class Planted { Fifo, DanglingLink, LinkToFile, Folder, HardLink, OtherOwner };
+
+void plantLock(Planted kind, const std::string& lock, const std::string& outside) {
+    switch (kind) {
+        case Planted::Fifo:
+            ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+            break;
+        case Planted::DanglingLink:
+            ASSERT_EQ(symlink((outside + ".tidak-ada").c_str(), lock.c_str()), 0);
+            break;
+        case Planted::LinkToFile:
+            ASSERT_EQ(symlink(outside.c_str(), lock.c_str()), 0);
+            break;
+        case Planted::Folder:
+            ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+            break;
+        case Planted::HardLink:
+            ASSERT_EQ(link(outside.c_str(), lock.c_str()), 0);
+            break;
+        case Planted::OtherOwner:
+            writeFile(lock, "");
+            ASSERT_EQ(chown(lock.c_str(), geteuid() + 1, getegid()), 0);
+            break;
+    }
+}
+
+TEST_F(FolderSafetyTest, AnythingButALockFileInItsPlaceRefusesTheSaveAndTheLoad) {
+    // A FIFO opened for its lock would block: the test ends rather than hang.
+    alarm(60);
+    for (Planted kind : {Planted::Fifo, Planted::DanglingLink, Planted::LinkToFile, Planted::Folder,
+                         Planted::HardLink, Planted::OtherOwner}) {
+        if (kind == Planted::OtherOwner && geteuid() != 0)
+            continue;  // only root can give a file away
+        prepareEmptyLoadedState();
+        smallState("lama");
+        TempDir d;
+        TempDir outside;
+        saveFolder(d.path());
+        std::string files = configFiles(d.path());
+        std::string lock = d.file(FOLDER_LOCK_NAME);
+        std::string victim = outside.file("milik-lain");
+        writeFile(victim, "isi berkas lain\n");
+        std::filesystem::remove(lock);
+        plantLock(kind, lock, victim);
+        smallState("baru");
+        std::string before = stateFingerprint();
+        std::string line = d.path() +
+                           "/.ciprik.lock bukan berkas kunci yang sah; hapus berkas "
+                           "itu lalu coba lagi.\n";
+        bool ok = true;
+        EXPECT_EQ(saveFolder(d.path(), &ok),
+                  saveAnnouncement(d.path()) + "Penyimpanan gagal! " + line)
+            << static_cast<int>(kind);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(loadFolder(d.path(), &ok),
+                  loadAnnouncement(d.path()) + "Pemuatan dibatalkan: " + line)
+            << static_cast<int>(kind);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(stateFingerprint(), before) << static_cast<int>(kind);
+        EXPECT_EQ(configFiles(d.path()), files) << static_cast<int>(kind);
+        EXPECT_EQ(folderEntries(d.path()), kFive) << static_cast<int>(kind);
+        EXPECT_EQ(readFile(victim), "isi berkas lain\n") << static_cast<int>(kind);
+        // Once it is gone, the folder saves as ever.
+        std::filesystem::remove(lock);
+        EXPECT_EQ(saveFolder(d.path(), &ok),
+                  saveAnnouncement(d.path()) + "Penyimpanan telah berhasil dilakukan!\n");
+        EXPECT_TRUE(ok);
+    }
+    alarm(0);
+}
+
+TEST_F(FolderSafetyTest, AReadOnlyLockFileRefusesASaveWithItsOwnLineAndStillLoads) {
+    smallState("lama");
+    TempDir d;
+    saveFolder(d.path());
+    std::string files = configFiles(d.path());
+    ASSERT_EQ(chmod(d.file(FOLDER_LOCK_NAME).c_str(), 0400), 0);
+    smallState("baru");
+    bool ok = true;
+    EXPECT_EQ(saveFolder(d.path(), &ok), saveAnnouncement(d.path()) +
+                                             "Penyimpanan gagal! Berkas kunci " + d.path() +
+                                             "/.ciprik.lock tidak dapat ditulis; isi folder "
+                                             "tidak diubah.\n");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(configFiles(d.path()), files);
+    EXPECT_EQ(folderEntries(d.path()), kFive);
     prepareEmptyLoadedState();
     EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
     EXPECT_TRUE(ok);
+    EXPECT_EQ(ListKicauanData.neff, 1);
+}
+
+TEST_F(FolderSafetyTest, AFolderThatCannotHoldALockFileStillLoads) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    smallState("satu");
+    TempDir d;
+    saveFolder(d.path());
+    std::filesystem::remove(d.file(FOLDER_LOCK_NAME));
+    ASSERT_EQ(chmod(d.path().c_str(), 0500), 0);
+    prepareEmptyLoadedState();
+    bool ok = false;
+    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
+    EXPECT_TRUE(ok);
     EXPECT_EQ(banyakPengguna, 1);
+    chmod(d.path().c_str(), 0700);
 }
 
 }  // namespace

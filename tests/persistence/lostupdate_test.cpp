@@ -11,7 +11,10 @@ namespace {
 class LostUpdateTest : public StateTest {};
 
 void otherSessionSaves(const std::string& dir) {
-    FolderLock other(dir.c_str());
+    FolderDir folder;
+    ASSERT_TRUE(folder.open(dir));
+    FolderLock other;
+    ASSERT_EQ(other.acquire(folder.fd()), LockResult::Held);
     uint64_t g;
     ASSERT_TRUE(other.newGeneration(&g));
     ASSERT_NE(g, 0u);

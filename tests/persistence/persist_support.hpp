@@ -21,9 +21,12 @@
 #include "persistence/atomicsave.hpp"
 #include "persistence/configfiles.hpp"
 #include "persistence/draftsfile.hpp"
+#include "persistence/folderdir.hpp"
 #include "persistence/folderlock.hpp"
 #include "persistence/load.hpp"
+#include "persistence/overwritecheck.hpp"
 #include "persistence/repliesfile.hpp"
+#include "persistence/savefile.hpp"
 #include "persistence/threadsfile.hpp"
 #include "persistence/tweetsfile.hpp"
 #include "persistence/usersfile.hpp"
@@ -120,6 +123,19 @@ inline void writeStateFiles(const std::string& dir,
                            &matrixPermintaan);
     for (const ConfigFileEntry& c : CONFIG_FILES)
         EXPECT_TRUE(c.write(pathOf(dir, c.file).c_str())) << c.name;
+}
+
+// The steps of a save that tests take one at a time, each through the folder opened as a save
+// opens it.
+inline bool writeCommitMarkIn(const std::string& dir) {
+    FolderDir f;
+    return f.open(dir) && writeCommitMark(f.fd());
+}
+
+inline CommitResult commitSaveFolderIn(const std::string& dir) {
+    FolderDir f;
+    EXPECT_TRUE(f.open(dir)) << dir;
+    return commitSaveFolder(f.fd());
 }
 
 inline DATETIME at(int day, int month, int year, int hour, int minute, int second) {

@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "friends/graf_teman.hpp"
-#include "persistence/folderlock.hpp"
+#include "persistence/overwritecheck.hpp"
 #include "state/globalvar.hpp"
 #include "state/state.hpp"
 #include "text/charmachine.hpp"
