@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "persistence/savefile.hpp"
+#include "text/cancel.hpp"
 
 namespace {
 constexpr const char* COMMIT_MARK = "simpan.commit";
@@ -257,9 +258,13 @@ bool recoverSaveFolder(int dir, const std::string& folder, SetReadsWhole readsWh
     size_t len = 0;
     if (!readSmallFile(dir, COMMIT_MARK, text, sizeof text, &len))
         return discardSet(dir, p);
-    if (len == strlen(OLD_MARK) && memcmp(text, OLD_MARK, len) == 0)
-        return oldSetReadsWhole(dir, folder, p, readsWhole) ? finishRenames(dir, p)
-                                                            : discardSet(dir, p);
+    if (len == strlen(OLD_MARK) && memcmp(text, OLD_MARK, len) == 0) {
+        bool whole = oldSetReadsWhole(dir, folder, p, readsWhole);
+        // A Ctrl-C during the check decides nothing: the set waits for the next load.
+        if (cancelRequested())
+            return false;
+        return whole ? finishRenames(dir, p) : discardSet(dir, p);
+    }
     SetEntry set[CONFIG_FILE_COUNT];
     if (!parseMark(text, len, set))
         return discardSet(dir, p);

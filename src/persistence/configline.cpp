@@ -48,6 +48,8 @@ bool ConfigLines::refuseMemory() {
 
 bool ConfigLines::refuseCancel() {
     STOPBaris();
+    if (refusalsQuiet)
+        return false;
     // After the ^C the terminal shows, on a line of its own.
     puts("\nPemuatan dibatalkan: dihentikan dengan Ctrl-C.");
     return false;

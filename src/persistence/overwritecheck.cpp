@@ -8,7 +8,7 @@
 
 #include "persistence/configfiles.hpp"
 #include "text/answers.hpp"
-#include "text/lineeditor.hpp"
+#include "text/terminal.hpp"
 #include "text/visibletext.hpp"
 
 namespace {
