@@ -1,8 +1,10 @@
 // Texts that come from users or from files, shown so that none of their bytes can steer the
-// viewer's terminal. A line end (LF, or CR LF) and a tab are kept; every other C0 control, DEL
-// and the C1 controls (U+0080 to U+009F in UTF-8) are shown as \xHH, HH being the control's code
-// in capital hex digits: ESC is \x1B, a backspace \x08, a lone CR \x0D, CSI \x9B. The program's
-// own colour codes never pass through here. Saved files keep the texts as they are.
+// viewer's terminal. A line end (LF, or CR LF) and a tab are kept; every other C0 control, DEL,
+// the C1 controls (U+0080 to U+009F in UTF-8) and a byte 0x80 to 0x9F that is no part of a
+// well-formed UTF-8 character (an 8-bit C1 control to some terminals) are shown as \xHH, HH being
+// the control's code in capital hex digits: ESC is \x1B, a backspace \x08, a lone CR \x0D, CSI
+// \x9B. The program's own colour codes never pass through here. Saved files keep the texts as
+// they are.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +41,7 @@ size_t appendBoxedText(char* out, const char* s, size_t n, size_t readable, size
 // Prints the boxed form of s[0..n) to f.
 void printBoxedText(FILE* f, const char* s, size_t n, size_t indent);
 // True when s[0..n) holds a control character of any kind: C0 (tab and line end included), DEL
-// or C1.
+// or C1 (as a code point or as a byte of its own).
 bool holdsControl(const char* s, size_t n);
 // The visible form of one byte standing alone (a picture cell), into out (room for 4); returns
 // its length.

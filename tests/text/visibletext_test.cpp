@@ -52,6 +52,22 @@ TEST(VisibleText, ControlsAreShownAndTextIsKept) {
         {"caf\xc3\xa9 \xc2\xa0\xc2\xa9 \xe2\xa3\xbf", "caf\xc3\xa9 \xc2\xa0\xc2\xa9 \xe2\xa3\xbf"},
         {"\xc2", "\xc2"},
         {"a\\x1Bb", "a\\x1Bb"},
+        // A byte 0x80 to 0x9F outside a well-formed character is an 8-bit control; bytes of a
+        // whole character (U+2019, U+1F600) stay, and so does a stray byte that no terminal obeys.
+        {"\x9b"
+         "31m\x9c",
+         "\\x9B31m\\x9C"},
+        {"a\x80\x9f\xa0", "a\\x80\\x9F\xa0"},
+        {"\xe2\x80\x99 \xf0\x9f\x98\x80", "\xe2\x80\x99 \xf0\x9f\x98\x80"},
+        {"\xe2\x9b", "\xe2\\x9B"},
+        {"\xc3\x9b\x9b", "\xc3\x9b\\x9B"},
+        {"\xff\x8f\xfe", "\xff\\x8F\xfe"},
+        // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+        {"\xc1\x9b", "\xc1\\x9B"},
+        {"\xe0\x80\x9b", "\xe0\\x80\\x9B"},
+        {"\xed\xa0\x80", "\xed\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
+        {"\xf0\x90\x80", "\xf0\\x90\\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(visible(c.in), c.out) << c.in;
 }
@@ -63,8 +79,17 @@ TEST(VisibleText, ControlsAreFoundAtEveryOffset) {
         std::string in;
         std::string out;
     } controls[] = {
-        {"\x1b", "\\x1B"}, {"\x7f", "\\x7F"}, {"\xc2\x9b", "\\x9B"}, {"\xc2\xa9", "\xc2\xa9"},
-        {"\r\n", "\r\n"},  {"\r", "\\x0D"},   {"\n\x1b", "\n\\x1B"}, {"\t\x01", "\t\\x01"},
+        {"\x1b", "\\x1B"},
+        {"\x7f", "\\x7F"},
+        {"\xc2\x9b", "\\x9B"},
+        {"\xc2\xa9", "\xc2\xa9"},
+        {"\r\n", "\r\n"},
+        {"\r", "\\x0D"},
+        {"\n\x1b", "\n\\x1B"},
+        {"\t\x01", "\t\\x01"},
+        {"\x9b", "\\x9B"},
+        {"\xe2\x80\x99", "\xe2\x80\x99"},
+        {"\xf0\x9f\x98\x80\x85", "\xf0\x9f\x98\x80\\x85"},
     };
     for (size_t pos = 0; pos < 40; pos++) {
         for (const Case& c : controls) {
@@ -93,6 +118,13 @@ TEST(VisibleText, PrintersWriteTheVisibleForm) {
     std::string printed =
         runWithInput("", [&] { printVisibleText(stdout, longText.data(), longText.size()); });
     EXPECT_EQ(printed, std::string(511, 'a') + "\r\n" + std::string(509, 'b') + "\\x9Bc");
+    // Nor a character of several bytes, wherever the cut falls in it.
+    for (size_t lead = 508; lead <= 511; lead++) {
+        std::string text = std::string(lead, 'a') + "\xf0\x9f\x98\x80" + "\xe2\x80\x99z";
+        EXPECT_EQ(runWithInput("", [&] { printVisibleText(stdout, text.data(), text.size()); }),
+                  text)
+            << lead;
+    }
 }
 
 TEST(VisibleText, OneCharacter) {
@@ -101,6 +133,27 @@ TEST(VisibleText, OneCharacter) {
     EXPECT_EQ(std::string(buf, static_cast<size_t>(visibleChar('\x1b', buf))), "\\x1B");
     EXPECT_EQ(std::string(buf, static_cast<size_t>(visibleChar('\n', buf))), "\\x0A");
     EXPECT_EQ(std::string(buf, static_cast<size_t>(visibleChar('\xe2', buf))), "\xe2");
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(visibleChar('\x9b', buf))), "\\x9B");
+}
+
+TEST(VisibleText, ControlsOfEveryKindAreFound) {
+    struct Case {
+        std::string in;
+        bool control;
+    } cases[] = {
+        {"budi santoso", false},
+        {"caf\xc3\xa9 \xe2\x80\x99", false},
+        {"\xf0\x9f\x98\x80", false},
+        {"a\tb", true},
+        {"a\x1b", true},
+        {"\xc2\x9b", true},
+        {"x\x9by", true},
+        {"\xe2\x9b", true},
+        {"\xe0\x80\x80", true},
+        {"\xa0\xff", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(holdsControl(c.in.data(), c.in.size()), c.control) << c.in;
 }
 
 }  // namespace
