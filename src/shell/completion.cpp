@@ -6,6 +6,7 @@
 #include "shell/commandtable.hpp"
 #include "state/globalvar.hpp"
 #include "text/lineeditor.hpp"
+#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 
 namespace {
@@ -57,9 +58,12 @@ void candidates(const char* before, int length, int* from,
     *from = t.argumentStart;
     if (c == nullptr || c->args != ArgKind::Name)
         return;
+    // A name read from a file may hold controls: the list shows it as every name is shown.
+    char shown[visibleTextCap(NMax)];
     for (int i = 0; i < banyakPengguna; i++) {
         const Word& name = dataPengguna.contents[i].nama;
-        offer(name.chars, name.length);
+        size_t n = appendVisibleText(shown, name.chars, static_cast<size_t>(name.length));
+        offer(shown, static_cast<int>(n));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -237,6 +238,39 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
     ASSERT_NO_FATAL_FAILURE(t.loadSample());
     ASSERT_NO_FATAL_FAILURE(t.type("BALAS \t\t"));
     EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
+}
+
+// A name read from a file that holds a control is listed by the visible-text rule, never raw.
+TEST(Terminal, TheListOfNamesShowsControlsVisibly) {
+    REQUIRE_LINE_EDITOR();
+    char folder[] = "/tmp/ciprik_tty_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::filesystem::copy(std::string(CIPRIK_SOURCE_DIR) + "/samples/contoh", folder);
+    for (const char* file : {"pengguna.config", "balasan.config"}) {
+        std::string path = std::string(folder) + "/" + file;
+        std::string text;
+        FILE* f = fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        for (int c; (c = getc(f)) != EOF;) text += static_cast<char>(c);
+        fclose(f);
+        size_t at = text.find("\neko\n");
+        ASSERT_NE(at, std::string::npos) << file;
+        text.replace(at, 5,
+                     "\neko\x9b"
+                     "31m\n");
+        f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+    Terminal t;
+    START_OR_SKIP(t, folder);
+    ASSERT_TRUE(t.waitFor(">>> "));
+    size_t before = t.screen().size();
+    t.typeToEditor("LIHAT_PROFIL \t\t");
+    EXPECT_TRUE(t.waitFor("eko\\x9B31m")) << t.screen().substr(before);
+    EXPECT_EQ(t.screen().find("eko\x9b", before), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
