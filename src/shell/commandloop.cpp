@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "persistence/overwritecheck.hpp"
 #include "shell/inisialisasiperintah.hpp"
 #include "shell/unsavedchanges.hpp"
 #include "state/globalvar.hpp"
@@ -76,6 +77,7 @@ int findCommand(Word w) {
 
 void runCommandLoop() {
     for (;;) {
+        announceOtherSessionSave();
         Word command;
         bacaInput(&command);
         if (command.length == 0 && isInputEnded())

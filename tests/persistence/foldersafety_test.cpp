@@ -252,6 +252,50 @@ TEST_F(FolderSafetyTest, RecoveryCompletesOnlyTheWholeSetItsMarkNames) {
     }
 }
 
+TEST_F(FolderSafetyTest, AnOldFormMarkIsFinishedOnlyWhenItsFilesReadWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+        bool finished;
+    } cases[] = {
+        {"every temporary file whole", [](const std::string&) {}, true},
+        {"two renames done",
+         [](const std::string& dir) {
+             for (ConfigFile f : {PENGGUNA_CONFIG, KICAUAN_CONFIG})
+                 rename(configTempPath(dir, f).c_str(), configPath(dir, f).c_str());
+         },
+         true},
+        {"the users' temporary file cut after 40 bytes",
+         [](const std::string& dir) {
+             std::string t = configTempPath(dir, PENGGUNA_CONFIG);
+             writeFile(t, readFile(t).substr(0, 40));
+         },
+         false},
+        {"a temporary file that no reader takes",
+         [](const std::string& dir) { writeFile(configTempPath(dir, UTAS_CONFIG), "x\n"); }, false},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        prepareEmptyLoadedState();
+        smallState("lama");
+        addTestUser("caca");
+        saveFolder(d.path());
+        std::string filesA = configFiles(d.path());
+        smallState("baru");
+        std::string filesB = filesOfStateHere();
+        writeStateFiles(d.path(), configTempPath);
+        writeFile(commitMarkPath(d.path()), "simpan\n");
+        c.spoil(d.path());
+        prepareEmptyLoadedState();
+        bool ok = false;
+        EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path())) << c.what;
+        EXPECT_TRUE(ok) << c.what;
+        EXPECT_EQ(folderEntries(d.path()), kFive) << c.what;
+        EXPECT_EQ(configFiles(d.path()), c.finished ? filesB : filesA) << c.what;
+        EXPECT_EQ(banyakPengguna, 2) << c.what;
+    }
+}
+
 TEST_F(FolderSafetyTest, EveryFolderSyncOfTheCommitIsChecked) {
     smallState("lama");
     TempDir d;

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "persist_support.hpp"
 
 namespace {
@@ -119,6 +121,62 @@ TEST_F(LostUpdateTest, ASaveOfASecondProcessIsNoticed) {
               saveAnnouncement(d.path()) + question(d.path()) +
                   "Penyimpanan dibatalkan. Isi folder " + d.path() + " tidak diubah.\n");
     EXPECT_EQ(configFiles(d.path()), files);
+}
+
+// Another session, a process of its own, does what `change` does to the folder and then saves
+// its own state into it.
+void anotherProcessSaves(const std::string& dir, const std::function<void()>& change) {
+    fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(2);
+        forgetFolderGenerations();
+        change();
+        addTweet("budi", "dari sesi lain", at(2, 1, 2024, 0, 0, 0));
+        _exit(SIMPAN(W(dir)) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(LostUpdateTest, AFolderOrLockFileMadeAnewByAnotherSessionIsNoticed) {
+    struct Case {
+        const char* what;
+        bool removeFolder;
+        bool otherName;
+    } cases[] = {
+        {"the folder removed and made anew", true, false},
+        {"the lock file removed and made anew", false, false},
+        {"the same folder under another name", false, true},
+    };
+    for (const Case& c : cases) {
+        prepareEmptyLoadedState();
+        forgetFolderGenerations();
+        addTestUser("budi");
+        TempDir base;
+        std::string dir = base.file("data");
+        bool ok = false;
+        saveWithAnswers(dir, "", &ok);
+        ASSERT_TRUE(ok) << c.what;
+        anotherProcessSaves(dir, [&] {
+            if (c.removeFolder)
+                std::filesystem::remove_all(dir);
+            else if (!c.otherName)
+                std::filesystem::remove(dir + "/" + FOLDER_LOCK_NAME);
+        });
+        std::string files = configFiles(dir);
+        ASSERT_NE(files.find("dari sesi lain"), std::string::npos) << c.what;
+        std::string name = c.otherName ? base.file("./data") : dir;
+        EXPECT_EQ(saveWithAnswers(name, "TIDAK;", &ok), saveAnnouncement(name) + question(name) +
+                                                            "Penyimpanan dibatalkan. Isi folder " +
+                                                            name + " tidak diubah.\n")
+            << c.what;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(configFiles(dir), files) << c.what;
+    }
 }
 
 }  // namespace
