@@ -13,15 +13,17 @@ build:
 	$(CONFIGURE_RELEASE)
 	cmake --build build/release -j $(JOBS)
 
-# Configures only when the build folder is new; shows the build's progress lines and keeps its
-# whole output in a log, shown when the build fails. The program runs as a terminal job of its
+# Configures only when the build folder is new; shows the build's progress on one line and keeps
+# its whole output in a log, shown when the build fails. The program runs as a terminal job of its
 # own, so that a Ctrl-C in the session is the program's, and make does not end "Interrupted".
 run:
 	@mkdir -p build
 	@[ -f build/release/CMakeCache.txt ] || { echo "Menyiapkan build/release..."; \
 	  $(CONFIGURE_RELEASE) > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }; }
 	@{ cmake --build build/release -j $(JOBS) 2>&1; echo $$? > build/release/build.status; } | \
-	  tee build/release/build.log | { grep --line-buffered -E '^\[ *[0-9]+%\] .*(Building|Linking)' || true; }
+	  tee build/release/build.log | { while IFS= read -r line; do case "$$line" in \
+	    "["*"%]"*Building*|"["*"%]"*Linking*) p=$${line%%%]*}; shown=1; \
+	    printf '\rMembangun CipRik... %s%%' "$${p#[}";; esac; done; [ -z "$$shown" ] || echo; }
 	@[ "$$(cat build/release/build.status)" = 0 ] || { cat build/release/build.log; exit 1; }
 	@./build/release/run_in_foreground ./build/release/ciprik $(ARGS)
 

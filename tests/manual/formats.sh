@@ -2,7 +2,7 @@
 # ciprik(5) and the writers cannot drift apart: every example of the page, tagged with its file,
 # is a run of whole lines of what ciprik writes when it saves the sample folder, and each file's
 # first example is the start of that file. The names the page gives the lock file and the
-# commit mark are the program's.
+# commit mark, and the longest wait for the lock, are the program's.
 set -u
 build_dir=$1
 source_dir=$2
@@ -50,7 +50,8 @@ lock=$(sed -n 's/.*FOLDER_LOCK_NAME = "\(.*\)";/\1/p' "$source_dir/src/persisten
 mark=$(sed -n 's/.*COMMIT_MARK = "\(.*\)";/\1/p' "$source_dir/src/persistence/atomicsave.cpp")
 header=$(sed -n 's/.*MARK_HEADER = "\(.*\)\\n";/\1/p' "$source_dir/src/persistence/atomicsave.cpp")
 suffix=$(sed -n 's/.*SAVE_TEMP_SUFFIX = "\(.*\)";/\1/p' "$source_dir/src/persistence/savefile.hpp")
-for name in "$lock" "$mark" "$header" "$suffix"; do
+wait_ms=$(sed -n 's/.*FOLDER_LOCK_WAIT_MS = \([0-9]*\)000;/\1/p' "$source_dir/src/persistence/folderlock.hpp")
+for name in "$lock" "$mark" "$header" "$suffix" "after $wait_ms seconds"; do
   if [ -z "$name" ] || ! grep -qF -- "$name" "$page"; then
     echo "ciprik.5 does not name '$name' as the program does"
     fail=1
