@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 
 Draf CreateDraf(const Word& text, const DATETIME& datetime) {
@@ -12,11 +11,15 @@ Draf CreateDraf(const Word& text, const DATETIME& datetime) {
     return d;
 }
 
+void printDrafInto(OutputBuffer* out, const Draf& d) {
+    out->literal("\n| ");
+    out->datetime(d.datetime);
+    out->literal("\n| ");
+    out->boxedText(d.text, 0);
+    out->character('\n');
+}
+
 void PrintDraf(const Draf& d) {
-    printf("\n| ");
-    TulisDATETIME(d.datetime);
-    printf("\n| ");
-    if (d.text.length > 0)
-        printBoxedText(stdout, d.text.chars, static_cast<size_t>(d.text.length), 0);
-    printf("\n");
+    OutputBuffer out;
+    printDrafInto(&out, d);
 }

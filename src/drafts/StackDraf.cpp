@@ -29,9 +29,10 @@ void CreateStackDraf(StackDraf* s) {
 }
 
 void DisplayStackDraf(StackDraf s) {
+    OutputBuffer out;
     for (NodeDraf* p = s; p != nullptr; p = p->next) {
-        PrintDraf(p->info);
-        printf("\n");
+        printDrafInto(&out, p->info);
+        out.character('\n');
     }
 }
 

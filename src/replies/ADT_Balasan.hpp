@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "text/outputbuffer.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 #include "tweets/ADT_Kicauan.hpp"
@@ -28,31 +29,8 @@ void PrintIndentasi(int count);
 // The reply block at `indent` blanks; masked ("| PRIVAT") when closed to the logged-in user.
 void PrintBalasan(int indent, const Balasan& b);
 
-// Reply blocks built in one buffer, as PrintBalasan writes them, and written out when the buffer
-// fills and when the printer goes: a whole tree takes a few large writes. The indent of a deep
-// reply may pass the buffer; then the buffer is written and the block goes on.
-class PencetakBalasan {
-  public:
-    PencetakBalasan() = default;
-    PencetakBalasan(const PencetakBalasan&) = delete;
-    PencetakBalasan& operator=(const PencetakBalasan&) = delete;
-    ~PencetakBalasan();
-    void cetak(int indent, const Balasan& b, bool tertutup);
-
-  private:
-    static constexpr size_t CAP = 8192;
-    void cetakPanjang(int indent, const Balasan& b, bool tertutup);
-    void blanks(int n);
-    void literal(const char* s, size_t n);
-    void number(int v);
-    void datetime(const DATETIME& d);
-    void userText(const Word& w);
-    void boxedText(const Word& w, int indent);
-    void room(size_t n);
-    void flush();
-    char chars_[CAP];
-    size_t used_ = 0;
-};
+// The reply block into a listing's buffer; masked when tertutup.
+void printBalasanInto(OutputBuffer* out, int indent, const Balasan& b, bool tertutup);
 
 // The privacy rule decided once for the logged-in user, for a whole tree of replies: the names
 // of the users whose replies are closed to him. Valid while the user table is unchanged.

@@ -122,7 +122,7 @@ void printTree(Tree t, int indent) {
     // would cost more than printing it.
     PembacaBalasan pembaca;
     CreatePembacaBalasan(&pembaca);
-    PencetakBalasan out;
+    OutputBuffer out;
     walkPreOrder(t, indent, [&pembaca, &out](const Langkah& k) {
         const Balasan& b = k.node->info;
         // The next sibling is usually printed soon: its texts are asked for while this one is
@@ -131,7 +131,7 @@ void printTree(Tree t, int indent) {
             __builtin_prefetch(&next->info.author);
             __builtin_prefetch(&next->info.text);
         }
-        out.cetak(k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
+        printBalasanInto(&out, k.indent, b, isTertutupBagiPembaca(pembaca, b.author));
         return false;
     });
 }

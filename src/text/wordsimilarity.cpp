@@ -19,62 +19,65 @@ Word tailOf(Word w) {
 }
 
 namespace {
-// The distance on views of the two words: a tail is the same characters one place on, so no
-// call copies a word. The depth of the search is a template argument: each level of the
-// recursion is compiled on its own, and the cut-off costs nothing at run time.
-template <int DEPTH>
-int distanceOfViews(const char* a, int na, const char* b, int nb) {
-    // Only the branching steps deepen the search; that bounds the work of one comparison.
-    if constexpr (DEPTH > 3) {
-        return FAR_DISTANCE;
-    } else {
-        // A match costs nothing and keeps the depth: the matching characters are walked here.
-        for (;;) {
-            if (na == 0)
-                return nb;
-            if (nb == 0)
-                return na;
-            if (a[0] != b[0])
-                break;
-            a++;
-            b++;
-            na--;
-            nb--;
-        }
-        return 1 + min3(distanceOfViews<DEPTH + 1>(a + 1, na - 1, b, nb),
-                        distanceOfViews<DEPTH + 1>(a, na, b + 1, nb - 1),
-                        distanceOfViews<DEPTH + 1>(a + 1, na - 1, b + 1, nb - 1));
-    }
+// The depth of a step of the search: known when compiled, so that each level of the usual search
+// (started at 0) is compiled on its own and the cut-off costs nothing at run time, or counted at
+// run time for any other start. A known level stops at 4, where the search is cut off anyway.
+template <int N>
+struct Level {};
+
+bool isCutOff(int depth) {
+    return depth > 3;
+}
+template <int N>
+constexpr bool isCutOff(Level<N>) {
+    return N > 3;
+}
+int deeper(int depth) {
+    return depth + 1;
+}
+template <int N>
+constexpr Level<(N < 4 ? N + 1 : 4)> deeper(Level<N>) {
+    return {};
 }
 
-// Any other starting depth: the same steps, the depth counted at run time.
-int distanceFromDepth(int depth, const char* a, int na, const char* b, int nb) {
-    if (depth > 3)
+// The distance on views of the two words: a tail is the same characters one place on, so no
+// call copies a word. Only the branching steps deepen the search; that bounds the work of one
+// comparison.
+template <typename Depth>
+int distanceOfViews(Depth depth, const char* a, int na, const char* b, int nb) {
+    if (isCutOff(depth))
         return FAR_DISTANCE;
-    if (na == 0)
-        return nb;
-    if (nb == 0)
-        return na;
-    if (a[0] == b[0])
-        return distanceFromDepth(depth, a + 1, na - 1, b + 1, nb - 1);
-    return 1 + min3(distanceFromDepth(depth + 1, a + 1, na - 1, b, nb),
-                    distanceFromDepth(depth + 1, a, na, b + 1, nb - 1),
-                    distanceFromDepth(depth + 1, a + 1, na - 1, b + 1, nb - 1));
+    // A match costs nothing and keeps the depth: the matching characters are walked here.
+    for (;;) {
+        if (na == 0)
+            return nb;
+        if (nb == 0)
+            return na;
+        if (a[0] != b[0])
+            break;
+        a++;
+        b++;
+        na--;
+        nb--;
+    }
+    return 1 + min3(distanceOfViews(deeper(depth), a + 1, na - 1, b, nb),
+                    distanceOfViews(deeper(depth), a, na, b + 1, nb - 1),
+                    distanceOfViews(deeper(depth), a + 1, na - 1, b + 1, nb - 1));
 }
 }  // namespace
 
 int CalculateLevenshteinDistance(int depth, const Word& a, const Word& b) {
     switch (depth) {
         case 0:
-            return distanceOfViews<0>(a.chars, a.length, b.chars, b.length);
+            return distanceOfViews(Level<0>{}, a.chars, a.length, b.chars, b.length);
         case 1:
-            return distanceOfViews<1>(a.chars, a.length, b.chars, b.length);
+            return distanceOfViews(Level<1>{}, a.chars, a.length, b.chars, b.length);
         case 2:
-            return distanceOfViews<2>(a.chars, a.length, b.chars, b.length);
+            return distanceOfViews(Level<2>{}, a.chars, a.length, b.chars, b.length);
         case 3:
-            return distanceOfViews<3>(a.chars, a.length, b.chars, b.length);
+            return distanceOfViews(Level<3>{}, a.chars, a.length, b.chars, b.length);
         default:
-            return distanceFromDepth(depth, a.chars, a.length, b.chars, b.length);
+            return distanceOfViews(depth, a.chars, a.length, b.chars, b.length);
     }
 }
 

@@ -49,7 +49,8 @@ bool isFullListDinUtas(ListDinUtas l) {
 }
 
 void printListDinUtas(ListDinUtas l) {
-    for (int i = 0; i < l.neff; i++) displayListUtas(l.buffer[i]);
+    OutputBuffer out;
+    for (int i = 0; i < l.neff; i++) displayListUtasInto(&out, l.buffer[i]);
 }
 
 bool copyListDinUtas(ListDinUtas source, ListDinUtas* target) {

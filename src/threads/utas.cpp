@@ -2,11 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "state/globalvar.hpp"
 #include "text/answers.hpp"
-#include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 
@@ -119,32 +117,48 @@ bool isIndexUtasValid(ListUtas l, int position) {
     return position >= 1 && nodeAt(l, position) != nullptr;
 }
 
-void displayListUtas(ListUtas l) {
+void displayListUtasInto(OutputBuffer* out, ListUtas l) {
     int position = 0;
     for (NodeKicauanUtas* p = l; p != nullptr; p = p->next) {
-        printKicauanUtas(position, p->info);
+        printKicauanUtasInto(out, position, p->info);
         position++;
     }
 }
 
-void printKicauanUtas(int position, const KicauanUtas& k) {
-    putchar('\n');
-    const char* indent = position == 0 ? "" : "   ";
+void displayListUtas(ListUtas l) {
+    OutputBuffer out;
+    displayListUtasInto(&out, l);
+}
+
+void printKicauanUtasInto(OutputBuffer* out, int position, const KicauanUtas& k) {
+    int indent = position == 0 ? 0 : 3;
+    out->character('\n');
     if (position == 0) {
-        printf("| ID = %d\n", k.idKicau);
+        out->literal("| ID = ");
+        out->number(k.idKicau);
     } else {
-        printf("%s| INDEX = %d\n", indent, position);
+        out->blanks(indent);
+        out->literal("| INDEX = ");
+        out->number(position);
     }
-    printf("%s| ", indent);
-    PrintWord(k.author);
-    putchar('\n');
-    printf("%s| ", indent);
-    TulisDATETIME(k.datetime);
-    putchar('\n');
-    printf("%s| ", indent);
-    if (k.text.length > 0)
-        printBoxedText(stdout, k.text.chars, static_cast<size_t>(k.text.length), strlen(indent));
-    putchar('\n');
+    out->character('\n');
+    out->blanks(indent);
+    out->literal("| ");
+    out->userText(k.author);
+    out->character('\n');
+    out->blanks(indent);
+    out->literal("| ");
+    out->datetime(k.datetime);
+    out->character('\n');
+    out->blanks(indent);
+    out->literal("| ");
+    out->boxedText(k.text, indent);
+    out->character('\n');
+}
+
+void printKicauanUtas(int position, const KicauanUtas& k) {
+    OutputBuffer out;
+    printKicauanUtasInto(&out, position, k);
 }
 
 bool IDKicauFound(int idKicau) {

@@ -4,6 +4,7 @@
 // and have no caller in the program.
 #pragma once
 
+#include "text/outputbuffer.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 
@@ -37,6 +38,10 @@ int lengthListUtas(ListUtas l);
 bool isIndexUtasValid(ListUtas l, int position);
 void displayListUtas(ListUtas l);
 void printKicauanUtas(int position, const KicauanUtas& k);
+// The same block into a listing's buffer.
+void printKicauanUtasInto(OutputBuffer* out, int position, const KicauanUtas& k);
+// A whole thread into a listing's buffer.
+void displayListUtasInto(OutputBuffer* out, ListUtas l);
 bool IDKicauFound(int idKicau);
 bool isIDKicauValid(int idKicau);
 // Reads one continuation and inserts it at position (at least 1, at most the length). The node

@@ -1,6 +1,7 @@
 // Kicauan: one tweet. Its id is its index in the tweet list; it carries no id field.
 #pragma once
 
+#include "text/outputbuffer.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 
@@ -19,3 +20,5 @@ void CreateKicauan(Kicauan* out, int likes, const Word& author, const DATETIME& 
 void AddLike(Kicauan* k);  // stays at the limit of int
 void EditTweet(Kicauan* k, Word text);
 void PrintKicauan(int id, const Kicauan& k);
+// The same block into a listing's buffer.
+void printKicauanInto(OutputBuffer* out, int id, const Kicauan& k);

@@ -68,13 +68,14 @@ void printListKicauan(ListDinKicauan l, Word reader) {
         }
     }
     int first = getFirstIdxKicau(l);
+    OutputBuffer out;
     for (int i = getLastIdxKicau(l); i >= first; i--) {
         const Kicauan& k = l.buffer[i];
         bool shown = false;
         for (int j = 0; j < nTeman && !shown; j++) shown = isSameWord(*teman[j], k.author);
         if (shown) {
-            PrintKicauan(i, k);
-            putchar('\n');
+            printKicauanInto(&out, i, k);
+            out.character('\n');
         }
     }
 }

@@ -117,7 +117,9 @@ void printList(ListDinKicauan l) {
         puts("Tidak ada kicauan yang dapat ditampilkan!");
         return;
     }
-    for (int i = getLastIdxKicau(l); i >= getFirstIdxKicau(l); i--) PrintKicauan(i, l.buffer[i]);
+    OutputBuffer out;
+    for (int i = getLastIdxKicau(l); i >= getFirstIdxKicau(l); i--)
+        printKicauanInto(&out, i, l.buffer[i]);
 }
 
 bool CreateListBalasan(ListBalasan* t, int capacity) {
