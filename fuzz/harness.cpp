@@ -14,7 +14,9 @@
 #include "persistence/load.hpp"
 #include "replies/treebalasan.hpp"
 #include "shell/commandloop.hpp"
+#include "shell/inisialisasiperintah.hpp"
 #include "state/globalvar.hpp"
+#include "state/nodepool.hpp"
 #include "state/state.hpp"
 #include "state/statedigest.hpp"
 #include "text/charmachine.hpp"
@@ -215,11 +217,14 @@ Node* cloneList(const Node* from) {
     return head;
 }
 
+// The tweet list and the reply table keep their buffers in the node pool's slots, the thread
+// list in a malloc block: a copy is made the way its list releases it.
 template <typename T>
-T* cloneBuffer(const T* buffer, int count) {
+T* cloneBuffer(const T* buffer, int count, bool pooled) {
     if (buffer == nullptr)
         return nullptr;
-    T* out = static_cast<T*>(malloc(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
+    size_t bytes = sizeof(T) * static_cast<size_t>(count > 0 ? count : 1);
+    T* out = static_cast<T*>(pooled ? takeSlots(bytes) : malloc(bytes));
     if (out == nullptr)
         fail("out of memory");
     memcpy(static_cast<void*>(out), buffer, sizeof(T) * static_cast<size_t>(count));
@@ -229,11 +234,11 @@ T* cloneBuffer(const T* buffer, int count) {
 // The heap parts of one part of the state, copied (the record itself is copied by the caller);
 // the parts without heap parts need nothing.
 void clonePart(ListDinKicauan* tweets) {
-    tweets->buffer = cloneBuffer(tweets->buffer, tweets->capacity);
+    tweets->buffer = cloneBuffer(tweets->buffer, tweets->capacity, true);
 }
 
 void clonePart(ListBalasan* replies) {
-    Tree* r = cloneBuffer(replies->buffer, replies->capacity);
+    Tree* r = cloneBuffer(replies->buffer, replies->capacity, true);
     for (int i = 0; r != nullptr && i < replies->capacity; i++) r[i] = cloneTree(r[i]);
     replies->buffer = r;
 }
@@ -244,13 +249,18 @@ void clonePart(ListStatik* users) {
 }
 
 void clonePart(ListDinUtas* threads) {
-    ListUtas* u = cloneBuffer(threads->buffer, threads->capacity);
+    ListUtas* u = cloneBuffer(threads->buffer, threads->capacity, false);
     for (int i = 0; u != nullptr && i < threads->neff; i++) u[i] = cloneList(u[i]);
     threads->buffer = u;
 }
 
-template <typename Part>
-void clonePart(Part*) {}
+// One overload for each part, so that a part added to the state without one does not compile;
+// the graph and the queues hold user records, whose draft links relinkUserCopies mends.
+void clonePart(FriendRequestList*) {}
+void clonePart(GrafTeman*) {}
+void clonePart(Matrix*) {}
+void clonePart(RequestMatrix*) {}
+void clonePart(int*) {}
 
 // The graph and the queues hold copies of user records; their draft links follow the users.
 void relinkUserCopies() {
