@@ -19,6 +19,7 @@
 #include "state/state.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/Command_Kicauan.hpp"
+#include "users/pengguna.hpp"
 #include "users/profil.hpp"
 
 namespace {

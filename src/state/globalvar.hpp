@@ -9,7 +9,6 @@
 #include "threads/listdinutas.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
-#include "users/pengguna.hpp"
 
 // Console scanner.
 extern char currentChar;

@@ -37,6 +37,30 @@ void copyQueue(FriendReqQueue* to, const FriendReqQueue& from) {
 
 }  // namespace
 
+void copyPartInUse(ListDinKicauan* to, const ListDinKicauan& from) {
+    *to = from;
+}
+
+void copyPartInUse(ListBalasan* to, const ListBalasan& from) {
+    *to = from;
+}
+
+void copyPartInUse(Matrix* to, const Matrix& from) {
+    *to = from;
+}
+
+void copyPartInUse(RequestMatrix* to, const RequestMatrix& from) {
+    *to = from;
+}
+
+void copyPartInUse(ListDinUtas* to, const ListDinUtas& from) {
+    *to = from;
+}
+
+void copyPartInUse(int* to, const int& from) {
+    *to = from;
+}
+
 void copyPartInUse(ListStatik* to, const ListStatik& from) {
     int n = inUse(from.nEff, MAX_PENGGUNA);
     for (int i = 0; i < n; i++) to->contents[i] = from.contents[i];
@@ -115,6 +139,26 @@ void releaseDraftStacks(ListStatik* users) {
 void releasePart(ListStatik* users) {
     releaseDraftStacks(users);
     emptyPart(users);
+}
+
+void releasePart(FriendRequestList* requests) {
+    emptyPart(requests);
+}
+
+void releasePart(GrafTeman* graf) {
+    emptyPart(graf);
+}
+
+void releasePart(Matrix* m) {
+    emptyPart(m);
+}
+
+void releasePart(RequestMatrix* m) {
+    emptyPart(m);
+}
+
+void releasePart(int* counter) {
+    emptyPart(counter);
 }
 
 void releasePart(ListDinUtas* threads) {

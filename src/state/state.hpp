@@ -79,27 +79,31 @@ void emptyPart(RequestMatrix* m);
 void emptyPart(ListDinUtas* threads);
 void emptyPart(int* counter);
 
+// One overload for each part, so that a part added to the list without them does not compile.
+// The parts without heap parts of their own are only emptied.
 void releasePart(ListDinKicauan* tweets);
 void releasePart(ListBalasan* replies);
 void releasePart(ListStatik* users);
+void releasePart(FriendRequestList* requests);
+void releasePart(GrafTeman* graf);
+void releasePart(Matrix* m);
+void releasePart(RequestMatrix* m);
 void releasePart(ListDinUtas* threads);
-// The parts without heap parts of their own are only emptied.
-template <typename Part>
-void releasePart(Part* part) {
-    emptyPart(part);
-}
+void releasePart(int* counter);
 
 // Copies one part as it is, heap parts shared, not copied. The user table, the request queues and
 // the friend graph are fixed arrays of whole user records, 19 MB together and nearly all unused:
 // of those only the entries in use are copied, so moving the state costs what it holds, not what
 // the arrays could hold.
-template <typename Part>
-void copyPartInUse(Part* to, const Part& from) {
-    *to = from;
-}
+void copyPartInUse(ListDinKicauan* to, const ListDinKicauan& from);
+void copyPartInUse(ListBalasan* to, const ListBalasan& from);
 void copyPartInUse(ListStatik* to, const ListStatik& from);
 void copyPartInUse(FriendRequestList* to, const FriendRequestList& from);
 void copyPartInUse(GrafTeman* to, const GrafTeman& from);
+void copyPartInUse(Matrix* to, const Matrix& from);
+void copyPartInUse(RequestMatrix* to, const RequestMatrix& from);
+void copyPartInUse(ListDinUtas* to, const ListDinUtas& from);
+void copyPartInUse(int* to, const int& from);
 
 // Frees every user's draft stack and leaves it empty; the users stay.
 void releaseDraftStacks(ListStatik* users);

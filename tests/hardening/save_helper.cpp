@@ -30,6 +30,7 @@
 #include "state/state.hpp"
 #include "text/wordoperations.hpp"
 #include "threads/listdinutas.hpp"
+#include "users/pengguna.hpp"
 #include "users/profil.hpp"
 
 namespace {

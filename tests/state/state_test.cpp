@@ -75,31 +75,26 @@ void fillState() {
     ASSERT_EQ(BanyakPenggunaDenganDraf, 2);
 }
 
-void expectEmptyState() {
-    EXPECT_EQ(ListKicauanData.buffer, nullptr);
-    EXPECT_EQ(ListKicauanData.neff, 0);
-    EXPECT_EQ(ListKicauanData.capacity, 0);
-    EXPECT_EQ(CURRENT_ID_KICAUAN, 0);
-    EXPECT_EQ(ListBalasanData.buffer, nullptr);
-    EXPECT_EQ(ListBalasanData.capacity, 0);
-    EXPECT_EQ(banyakPengguna, 0);
-    EXPECT_EQ(dataPengguna.nEff, 0);
-    EXPECT_FALSE(isLoggedIn);
-    EXPECT_EQ(currentPengguna.draf, nullptr);
-    EXPECT_EQ(dataTeman.nPengguna, 0);
-    EXPECT_EQ(dataTeman.nEdge, 0);
-    EXPECT_TRUE(isEmptyFriendReq(&dataFriendRequest.queues[0]));
-    EXPECT_EQ(matrixPertemanan.rowEff, 0);
-    EXPECT_EQ(matrixPermintaan.rowEff, 0);
-    EXPECT_EQ(JUMLAH_KICAUAN_DENGAN_BALASAN, 0);
-    EXPECT_EQ(BanyakPenggunaDenganDraf, 0);
-    EXPECT_EQ(lDinUtas.buffer, nullptr);
-    EXPECT_EQ(lDinUtas.neff, 0);
-    EXPECT_EQ(lDinUtas.capacity, 0);
-    EXPECT_EQ(IDUtas, 0);
-}
-
-class StateRelease : public StateTest {};
+// A filled state released must be exactly what a state that never held anything releases to:
+// the description covers every global of the saved state, so a global added later is compared
+// too. The buffers it cannot show are looked at apart.
+class StateRelease : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        releaseGlobalState();
+        released = describeState();
+        prepareEmptyLoadedState();
+    }
+    void expectEmptyState() {
+        EXPECT_EQ(describeState(), released);
+        EXPECT_EQ(ListKicauanData.buffer, nullptr);
+        EXPECT_EQ(ListBalasanData.buffer, nullptr);
+        EXPECT_EQ(lDinUtas.buffer, nullptr);
+        EXPECT_EQ(currentPengguna.draf, nullptr);
+    }
+    std::string released;
+};
 
 // Whatever the release misses is reported by the leak checker when the program ends.
 TEST_F(StateRelease, FilledStateIsReleasedWhole) {
