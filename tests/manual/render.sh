@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Both manual pages render with no warning of any kind, also through man where it is installed.
-# Skipped (77) where groff is absent.
+# Both manual pages render with no warning of any kind, also through man where it is installed,
+# and name the program's version. Skipped (77) where groff is absent.
 set -u
 source_dir=$1
+version=$2
 command -v groff > /dev/null || { echo "groff is not installed"; exit 77; }
 fail=0
 for page in "$source_dir"/man/ciprik.1 "$source_dir"/man/ciprik.5; do
@@ -10,6 +11,7 @@ for page in "$source_dir"/man/ciprik.1 "$source_dir"/man/ciprik.5; do
   if command -v man > /dev/null; then
     warnings+=$(MANWIDTH=80 man -l "$page" 2>&1 > /dev/null)
   fi
+  grep -q "^\.TH .* \"CipRik $version\"" "$page" || warnings+="the page does not name CipRik $version"
   if [ -n "$warnings" ]; then
     echo "$page:"
     echo "$warnings"
