@@ -7,7 +7,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "text/inputkind.hpp"
 #include "text/terminal.hpp"
+#include "text/visibletext.hpp"
 
 #if defined(CIPRIK_WITH_LIBEDIT)
 #include <editline/readline.h>
@@ -70,12 +72,12 @@ int typedEnd;
 int cutAt;  // the candidates are given to the library from this offset of the line
 
 void offerCandidate(const char* word, int length) {
-    int typed = typedEnd - typedFrom;
-    if (candidateCount >= MAX_CANDIDATES || length < typed || length > MAX_CANDIDATE_LENGTH)
-        return;
-    if (memcmp(word, typedBefore + typedFrom, static_cast<size_t>(typed)) != 0)
-        return;
     int skip = cutAt - typedFrom;
+    if (candidateCount >= MAX_CANDIDATES || length < skip || length - skip > MAX_CANDIDATE_LENGTH)
+        return;
+    // The library keeps the line before cutAt: a candidate must agree with what is typed there.
+    if (memcmp(word, typedBefore + typedFrom, static_cast<size_t>(skip)) != 0)
+        return;
     memcpy(candidateTexts[candidateCount], word + skip, static_cast<size_t>(length - skip));
     candidateTexts[candidateCount][length - skip] = '\0';
     candidateCount++;
@@ -131,8 +133,48 @@ char** completeAt(const char* text, int start, int end) {
 #endif
     if (candidateCount == 0)
         return nullptr;
+#if defined(CIPRIK_WITH_READLINE)
+    // A blank after the completed word only where a command goes on: an answer is the whole
+    // input, and a folder goes on after its '/'.
+    size_t n = strlen(candidateTexts[0]);
+    bool folder = candidateCount == 1 && n > 0 && candidateTexts[0][n - 1] == '/';
+    rl_completion_suppress_append = folder || currentInputKind() != InputKind::Command;
+#endif
     return rl_completion_matches(text, nextCandidate);
 }
+
+#if defined(CIPRIK_WITH_READLINE)
+// The list of a second Tab shows each candidate whole (a name with its blanks, not its last
+// word) and in its visible form: a folder's name may hold anything.
+void listWholeCandidates(char** matches, int count, int) {
+    int skip = cutAt - typedFrom;
+    char** whole = static_cast<char**>(calloc(static_cast<size_t>(count) + 2, sizeof(char*)));
+    if (whole == nullptr)
+        return;
+    int longest = 0;
+    bool complete = true;
+    for (int i = 0; i <= count && complete; i++) {
+        const char* rest = i == 0 ? "" : matches[i];
+        size_t n = strlen(rest);
+        char* shown = static_cast<char*>(malloc(visibleTextCap(static_cast<size_t>(skip) + n) + 1));
+        if (shown == nullptr) {
+            complete = false;
+            break;
+        }
+        size_t k = appendVisibleText(shown, typedBefore + typedFrom, static_cast<size_t>(skip));
+        k += appendVisibleText(shown + k, rest, n);
+        shown[k] = '\0';
+        whole[i] = shown;
+        if (i > 0 && static_cast<int>(k) > longest)
+            longest = static_cast<int>(k);
+    }
+    if (complete)
+        rl_display_match_list(whole, count, longest);
+    for (int i = 0; i <= count; i++) free(whole[i]);
+    free(whole);
+    rl_forced_update_display();
+}
+#endif
 
 #if defined(CIPRIK_WITH_READLINE)
 // Tab: completion where there is something to complete; otherwise a second Tab shows the form
@@ -204,6 +246,7 @@ void startEditor() {
 #if defined(CIPRIK_WITH_READLINE)
     rl_getc_function = readKey;
     rl_bind_key('\t', tabKey);
+    rl_completion_display_matches_hook = listWholeCandidates;
 #endif
     using_history();
     stifle_history(1000);

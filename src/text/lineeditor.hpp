@@ -31,7 +31,8 @@ void lineEditorWipeLine();
 
 // What Tab offers at the text before the cursor. `candidates` sets *from to the offset in
 // `before` where the word being completed starts and calls offer for each whole word that may
-// stand there; `form` gives the form of the arguments of the command being typed, or null.
+// stand there and fits what is typed of it (the completer decides how: a keyword may be started
+// in small letters); `form` gives the form of the arguments of the command being typed, or null.
 struct LineCompletion {
     void (*candidates)(const char* before, int length, int* from,
                        void (*offer)(const char* word, int length));

@@ -622,3 +622,90 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     t.type("CETAK_UTAS 2;\r");
     EXPECT_TRUE(t.waitFor("   | utas satu\r\n   | utas dua\r\n")) << t.screen();
 }
+
+// A configuration folder of three users, two of them with a blank in the name; each one's
+// password is "rahasia".
+void writeUsersWithBlanks(const std::string& folder) {
+    const char* const hash =
+        "$y$j75$XlXLhRJ3uNnRr03vhkj/8/$LSaHG3YFCyZZehdcVzRuFz4jOqjX/T5Jpe.FadaVDV/";
+    std::string users = "3\n";
+    for (const char* name : {"ani", "dodi santoso", "dodi sudirman"}) {
+        users += std::string(name) + "\n" + hash + "\n\n\n\nPublik\n";
+        for (int row = 0; row < 5; row++) users += "R * R * R * R * R *\n";
+    }
+    users += "1 0 0\n0 1 0\n0 0 1\n0\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"pengguna.config", users},
+        {"kicauan.config", "1\n1\nKicauan lama\n2\ndodi santoso\n05/03/2024 09:07:03\n"},
+        {"balasan.config", "0\n"},
+        {"draf.config", "0\n"},
+        {"utas.config", "0\n"},
+    };
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, text] : files) {
+        FILE* f = fopen((folder + "/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr) << name;
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+}
+
+TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
+    REQUIRE_LINE_EDITOR();
+    char scratch[] = "/tmp/ciprik_tty_XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    ASSERT_NO_FATAL_FAILURE(writeUsersWithBlanks(root + "/pengguna_data"));
+    std::filesystem::create_directories(root + "/simpanan");
+    Terminal t;
+    START_OR_SKIP(t);
+
+    // A folder at the folder prompt, with its '/'.
+    ASSERT_TRUE(t.waitFor("untuk dimuat: "));
+    t.typeToEditor(root + "/pe\t");
+    ASSERT_TRUE(t.waitFor("pengguna_data/"));
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari " + root + "/pengguna_data/."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // The name prompt of MASUK lists names whole, blanks and all.
+    t.type("MASUK;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    t.typeToEditor("dodi s\t");
+    t.typeToEditor("\t");
+    ASSERT_TRUE(t.waitFor("dodi santoso"));
+    ASSERT_TRUE(t.waitFor("dodi sudirman"));
+    t.typeToEditor("a\t");
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    t.type("rahasia;\r");
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // A keyword started in small letters; its two completions share "KICAU".
+    t.typeToEditor("kic\t");
+    ASSERT_TRUE(t.waitFor("KICAU"));
+    t.type("AN;\r");
+    ASSERT_TRUE(t.waitFor("| Kicauan lama")) << t.screen();
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    t.typeToEditor("LIHAT_PROFIL dodi su\t");
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("| Nama: dodi sudirman"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // Inside a text Tab completes nothing: the tweet is what was typed.
+    t.type("KICAU;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    t.typeToEditor("KI\t");
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("| KI\r\n| Disukai: 0"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    t.typeToEditor("SIMPAN " + root + "/si\t");
+    ASSERT_TRUE(t.waitFor("simpanan/"));
+    t.type(";\r");
+    EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
+    std::filesystem::remove_all(root);
+}
