@@ -11,6 +11,7 @@
 #include "persistence/folderdir.hpp"
 #include "state/globalvar.hpp"
 #include "text/cancel.hpp"
+#include "text/visibletext.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
 
@@ -31,7 +32,7 @@ bool ConfigLines::refuseAt(int line, const char* reason) {
     if (refusalsQuiet)
         return false;
     fputs("Pemuatan dibatalkan: ", stdout);
-    fputs(path_, stdout);
+    printVisibleText(stdout, path_, strlen(path_));
     printf(" baris %d: %s.\n", line, reason);
     return false;
 }
@@ -41,7 +42,7 @@ bool ConfigLines::refuseMemory() {
     if (refusalsQuiet)
         return false;
     fputs("Pemuatan dibatalkan: memori tidak cukup untuk membaca ", stdout);
-    fputs(path_, stdout);
+    printVisibleText(stdout, path_, strlen(path_));
     puts(".");
     return false;
 }

@@ -270,6 +270,25 @@ TEST_F(DamageTest, MissingFilesAndFoldersAreRefusedBeforeAnythingIsRead) {
     EXPECT_EQ(stateFingerprint(), before);
 }
 
+// A folder's name may hold C1 controls (as code points or as bytes of their own); every line
+// that names the folder or one of its files shows them as \xHH.
+TEST_F(DamageTest, TheRefusalShowsTheFolderNameVisibly) {
+    TempDir parent;
+    std::string name = parent.file(
+        "rusak\xc2\x9b"
+        "1m\x9b");
+    std::string shown = parent.file("rusak\\x9B1m\\x9B");
+    std::filesystem::create_directory(name);
+    writeFolder(name, baseFolder());
+    std::filesystem::remove(configPath(name, UTAS_CONFIG));
+    std::filesystem::create_directory(configPath(name, UTAS_CONFIG));
+    bool ok = true;
+    EXPECT_EQ(loadFolder(name, &ok), loadAnnouncement(shown) +
+                                         "Pemuatan dibatalkan: " + configPath(shown, UTAS_CONFIG) +
+                                         " baris 1: bukan berkas biasa.\n");
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(DamageTest, FolderNamesThatNoPathCouldHoldAreRefused) {
     std::string before = stateFingerprint();
     bool ok = true;
