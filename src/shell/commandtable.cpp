@@ -73,7 +73,7 @@ const Command COMMAND_TABLE[] = {
     {"BALASAN", ArgKind::Number, true, "BALASAN <id kicauan>;",
      "menampilkan pohon balasan sebuah kicauan", [](const CommandArgs& a) { BALASAN(a.number1); }},
     {"HAPUS_BALASAN", ArgKind::TwoNumbers, true, "HAPUS_BALASAN <id kicauan> <id balasan>;",
-     "menghapus balasan sendiri dan semua di bawahnya",
+     "menghapus balasan sendiri beserta balasannya",
      [](const CommandArgs& a) { HAPUS_BALASAN(a.number1, a.number2); }},
     {"BUAT_DRAF", ArgKind::None, true, nullptr, "menulis draf: hapus, simpan atau terbitkan",
      [](const CommandArgs&) { drafCommand(BUAT_DRAF); }},

@@ -61,17 +61,18 @@ void printHelp() {
     fputs(USAGE, stdout);
     fputs(
         "\n"
-        "CipRik adalah aplikasi micro-blogging untuk satu terminal. Tanpa FOLDER, CipRik\n"
-        "menanyakan folder konfigurasi yang akan dimuat; dengan FOLDER, folder itu langsung\n"
-        "dimuat (bila tidak bisa, alasannya ditampilkan lalu CipRik bertanya seperti biasa).\n"
+        "CipRik adalah aplikasi micro-blogging untuk satu terminal. Tanpa FOLDER,\n"
+        "CipRik menanyakan folder konfigurasi yang akan dimuat; dengan FOLDER, folder\n"
+        "itu langsung dimuat (bila tidak bisa, alasannya ditampilkan lalu CipRik\n"
+        "bertanya seperti biasa).\n"
         "\n"
         "Opsi:\n"
         "  -h, --help     menampilkan bantuan ini, lalu keluar\n"
         "  -V, --version  menampilkan versi dan penyunting baris, lalu keluar\n"
         "  --             akhir opsi: argumen sesudahnya FOLDER, juga bila diawali '-'\n"
         "\n"
-        "Setiap masukan diakhiri dengan ';' (Enter saja belum mengirim masukan), misalnya\n"
-        "MASUK; atau SUKA_KICAUAN 3;.\n"
+        "Setiap masukan diakhiri dengan ';' (Enter saja belum mengirim masukan),\n"
+        "misalnya MASUK; atau SUKA_KICAUAN 3;.\n"
         "\n"
         "Perintah:\n",
         stdout);
@@ -87,8 +88,8 @@ void printHelp() {
         "  Keluaran yang lebih panjang dari layar ditampilkan lewat PAGER.\n"
         "\n"
         "Lingkungan:\n"
-        "  NO_COLOR      bila diisi (tidak kosong): tanpa kode warna sama sekali, juga pada\n"
-        "                logo dan foto profil\n"
+        "  NO_COLOR      bila diisi (tidak kosong): tanpa kode warna sama sekali,\n"
+        "                juga pada logo dan foto profil\n"
         "  PAGER         penampil keluaran yang panjang di terminal\n"
         "\n"
         "Lihat juga: man ciprik\n",
