@@ -90,7 +90,8 @@ void printHelp() {
         "Lingkungan:\n"
         "  NO_COLOR      bila diisi (tidak kosong): tanpa kode warna sama sekali,\n"
         "                juga pada logo dan foto profil\n"
-        "  PAGER         penampil keluaran yang panjang di terminal\n"
+        "  PAGER         penampil keluaran yang lebih panjang dari layar; tanpa PAGER:\n"
+        "                less, PAGER kosong: tanpa penampil\n"
         "\n"
         "Lihat juga: man ciprik\n",
         stdout);
