@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/test_support.hpp"
+
 namespace {
 
 // Waits are generous: a loaded machine under the sanitizers may take seconds for a screen.
@@ -243,11 +245,11 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
 // A name read from a file that holds a control is listed by the visible-text rule, never raw.
 TEST(Terminal, TheListOfNamesShowsControlsVisibly) {
     REQUIRE_LINE_EDITOR();
-    char folder[] = "/tmp/ciprik_tty_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TempDir dir;
+    std::string folder = dir.path();
     std::filesystem::copy(std::string(CIPRIK_SOURCE_DIR) + "/samples/contoh", folder);
     for (const char* file : {"pengguna.config", "balasan.config"}) {
-        std::string path = std::string(folder) + "/" + file;
+        std::string path = dir.file(file);
         std::string text;
         FILE* f = fopen(path.c_str(), "rb");
         ASSERT_NE(f, nullptr);
@@ -264,13 +266,12 @@ TEST(Terminal, TheListOfNamesShowsControlsVisibly) {
         fclose(f);
     }
     Terminal t;
-    START_OR_SKIP(t, folder);
+    START_OR_SKIP(t, folder.c_str());
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
     t.typeToEditor("LIHAT_PROFIL \t\t");
     EXPECT_TRUE(t.waitFor("eko\\x9B31m")) << t.screen().substr(before);
     EXPECT_EQ(t.screen().find("eko\x9b", before), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
@@ -423,16 +424,14 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
 // Telling whether the state holds unsaved changes writes nothing: no file of the state appears
 // in the temporary folder at any time of a session that loads, changes, saves and ends.
 TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
-    char scratch[] = "/tmp/ciprik_tty_tmp_XXXXXX";
-    char folder[] = "/tmp/ciprik_tty_XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TempDir scratch;
+    TempDir folder;
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, scratch, IN_CREATE | IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, scratch.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
     const char* oldTmpdir = getenv("TMPDIR");
     std::string kept = oldTmpdir != nullptr ? oldTmpdir : "";
-    setenv("TMPDIR", scratch, 1);
+    setenv("TMPDIR", scratch.path().c_str(), 1);
     Terminal t;
     bool started = t.start();
     if (oldTmpdir != nullptr)
@@ -448,9 +447,9 @@ TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     t.type("kicauan baru;\r");
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type(std::string("SIMPAN ") + folder + ";\r");
+    t.type("SIMPAN " + folder.path() + ";\r");
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
-    t.type(std::string("MUAT ") + folder + ";\r");
+    t.type("MUAT " + folder.path() + ";\r");
     ASSERT_TRUE(t.waitFor("Mohon tunggu..."));
     ASSERT_TRUE(t.waitFor(">>> "));
     t.type("KICAU;\r");
@@ -465,9 +464,7 @@ TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
     char events[4096];
     EXPECT_LT(read(watch, events, sizeof events), 0) << "something was made in TMPDIR";
     close(watch);
-    EXPECT_TRUE(std::filesystem::is_empty(scratch));
-    std::filesystem::remove_all(scratch);
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
 TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
