@@ -46,7 +46,8 @@ test:
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF -DCIPRIK_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@status=0; for b in build/bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
 
 # Fuzz targets (clang, libFuzzer), each run for FUZZ_SECONDS.
 fuzz:

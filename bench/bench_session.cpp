@@ -1,8 +1,11 @@
 // Whole sessions measured from outside: each figure starts the program as a user starts it, in a
-// fresh process with a script on standard input and standard output in a file, and compares it
-// with a plain program (plain_pass) doing the same input and output in the same run. The state
-// is generated as configuration folders, once and twice its size, so that the growth shows.
-// Every figure is a median of PAIRS runs of each side, taken in turns.
+// fresh process with a script on standard input and standard output in a fresh file, and compares
+// it with a plain program (plain_pass) doing the same input and output. The state is generated as
+// configuration folders at once, twice and four times its size. The runs of one group of figures
+// are taken in turns, round after round (both sides of a ratio, and the sizes of a growth, next
+// to each other in time), so that a drift of the shared machine's speed falls on both; a figure
+// is the median of ROUNDS rounds. A figure that misses its target prints "NOT met", and the
+// program then ends with status 1.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,7 +25,7 @@
 #include "drafts/StackDraf.hpp"
 #include "persistence/configfiles.hpp"
 #include "replies/treebalasan.hpp"
-#include "state/globalvar.hpp"
+#include "threads/listdinutas.hpp"
 #include "threads/utas.hpp"
 #include "tweets/ADT_Kicauan.hpp"
 
@@ -35,7 +38,8 @@
 
 namespace {
 
-constexpr int PAIRS = 11;
+constexpr int ROUNDS = 11;
+constexpr int SCALES[] = {1, 2, 4};
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
 constexpr int CHAIN_TWEETS = 100;   // tweets holding one chain of replies each
@@ -46,6 +50,9 @@ constexpr int THREADS = 1000;
 constexpr int CONTINUATIONS = 10;
 constexpr int SIDE_BY_SIDE = 10000;  // replies to one tweet for BALASAN
 constexpr int BALASAN_CALLS = 100;
+constexpr int THREAD_PARTS = 2000;  // the thread of CETAK_UTAS
+constexpr int CETAK_CALLS = 50;
+constexpr int KICAU_CALLS = 200;
 constexpr int SPELL_CALLS = 2000;
 constexpr const char* MISSPELLED = "QWERTYUIOPASDFGH";  // 16 characters, near no keyword
 constexpr const char* HASH =
@@ -198,12 +205,29 @@ void writeReplyFolder(const std::string& dir, int replies) {
     spit(dir + "/utas.config", "0\n");
 }
 
+// One thread of `parts` parts (the tweet and its continuations) on a tweet of user 1.
+void writeThreadFolder(const std::string& dir, int parts) {
+    fresh(dir);
+    writeUsers(dir);
+    FILE* f = create(dir + "/kicauan.config");
+    writeTweets(f, 1);
+    fclose(f);
+    spit(dir + "/balasan.config", "0\n");
+    spit(dir + "/draf.config", "0\n");
+    f = create(dir + "/utas.config");
+    fprintf(f, "1\n1\n%d\n", parts - 1);
+    for (int c = 1; c < parts; c++)
+        fprintf(f, "Sambungan %d dari utas yang panjang ini, bagian demi bagian\n%s\n%s\n", c,
+                user(1).c_str(), stamp(c).c_str());
+    fclose(f);
+}
+
 struct Run {
     double seconds;
     long long peakBytes;
 };
 
-// Runs argv with standard input from `in` and standard output into `out`.
+// Runs argv with standard input from `in` and standard output into a fresh file `out`.
 Run run(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -248,86 +272,18 @@ std::string ciprik() {
     return CIPRIK_PROGRAM;
 }
 
-// The two sides of one figure: a CipRik session and its plain pass, PAIRS times each in turns.
-// `before` runs ahead of every run, outside the time (a save needs its folder empty).
-struct Sides {
-    double ciprik, plain;
-    long long peak;
-};
-
-template <typename Before>
-Sides measure(const std::string& name, const std::string& input, std::vector<std::string> plain,
-              Before before) {
-    std::string in = scratch + "/" + name + ".in";
-    std::string outC = scratch + "/" + name + ".ciprik.out";
-    std::string outP = scratch + "/" + name + ".plain.out";
-    spit(in, input);
-    std::vector<double> c, p, peak;
-    for (int r = 0; r < PAIRS; r++) {
-        before();
-        Run a = run({ciprik()}, in, outC);
-        before();
-        Run b = run(plain, in, outP);
-        c.push_back(a.seconds);
-        peak.push_back(static_cast<double>(a.peakBytes));
-        p.push_back(b.seconds);
-    }
-    if (slurp(outC) != slurp(outP))
-        fail("the plain pass of " + name + " does not print what the session prints");
-    return Sides{median(c), median(p), static_cast<long long>(median(peak))};
-}
-
-Sides measure(const std::string& name, const std::string& input, std::vector<std::string> plain) {
-    return measure(name, input, plain, [] {});
-}
-
-// What a step adds: sessions without it and with it `steps` times, run next to each other on both
-// sides, PAIRS times; the figure is the median of the differences, per step.
-struct Increment {
-    double ciprik, plain;
-};
-
-template <typename Before>
-Increment measureIncrement(const std::string& name, const std::string& without,
-                           const std::vector<std::string>& plainWithout, const std::string& with,
-                           const std::vector<std::string>& plainWith, int steps, Before before) {
-    std::string in0 = scratch + "/" + name + "_0.in";
-    std::string inK = scratch + "/" + name + "_k.in";
-    spit(in0, without);
-    spit(inK, with);
-    std::string outC = scratch + "/" + name + ".ciprik.out";
-    std::string outP = scratch + "/" + name + ".plain.out";
-    std::vector<double> c, p;
-    for (int r = 0; r < PAIRS; r++) {
-        before();
-        double c0 = run({ciprik()}, in0, outC).seconds;
-        before();
-        double p0 = run(plainWithout, in0, outP).seconds;
-        before();
-        double cK = run({ciprik()}, inK, outC).seconds;
-        before();
-        double pK = run(plainWith, inK, outP).seconds;
-        c.push_back((cK - c0) / steps);
-        p.push_back((pK - p0) / steps);
-    }
-    if (slurp(outC) != slurp(outP))
-        fail("the plain pass of " + name + " does not print what the session prints");
-    return Increment{median(c), median(p)};
-}
-
-// The console output of one session, to be printed by the plain pass.
-std::string sessionOutput(const std::string& name, const std::string& input) {
-    std::string in = scratch + "/" + name + ".probe.in";
-    std::string out = scratch + "/" + name + ".probe.out";
-    spit(in, input);
-    run({ciprik()}, in, out);
-    return slurp(out);
-}
-
 std::string file(const std::string& name, const std::string& content) {
     std::string path = scratch + "/" + name;
     spit(path, content);
     return path;
+}
+
+// The console output of one session, to be printed by the plain pass.
+std::string sessionOutput(const std::string& name, const std::string& input) {
+    std::string in = file(name + ".probe.in", input);
+    std::string out = scratch + "/" + name + ".probe.out";
+    run({ciprik()}, in, out);
+    return slurp(out);
 }
 
 // A session that repeats one step k times prints head + unit * k + tail; head and tail are what
@@ -365,132 +321,271 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-long long fixedGlobalBytes() {
-    return static_cast<long long>(sizeof(dataPengguna) + sizeof(currentPengguna) +
-                                  sizeof(dataFriendRequest) + sizeof(dataTeman) +
-                                  sizeof(matrixPertemanan) + sizeof(matrixPermintaan) +
-                                  sizeof(currentWord) + sizeof(currentBaris) + sizeof(KeyWords));
+// One process of a group: its program and arguments, its standard input, and what must be done
+// before it outside its time (a save needs its folder empty). Every run of a side prints the same
+// bytes; a side with a `twin` must print what the twin prints.
+struct Side {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string twin;
+    std::string clean;  // a folder made empty before each run, or ""
+    std::vector<double> seconds;
+    std::vector<double> peak;
+};
+
+// A group of sides, run in turns for ROUNDS rounds.
+class Group {
+  public:
+    // Adds a side; returns its index.
+    int add(const std::string& name, std::vector<std::string> args, const std::string& input,
+            const std::string& twin = "", const std::string& clean = "") {
+        Side s{name, std::move(args), file(name + ".in", input), twin, clean, {}, {}};
+        sides_.push_back(s);
+        return static_cast<int>(sides_.size()) - 1;
+    }
+    void runAll() {
+        for (int r = 0; r < ROUNDS; r++) {
+            for (Side& s : sides_) {
+                if (!s.clean.empty())
+                    fresh(s.clean);
+                Run x = run(s.args, s.input, out(s));
+                s.seconds.push_back(x.seconds);
+                s.peak.push_back(static_cast<double>(x.peakBytes));
+            }
+        }
+        for (const Side& s : sides_)
+            if (!s.twin.empty() && slurp(out(s)) != slurp(scratch + "/" + s.twin + ".out"))
+                fail("the plain pass " + s.name + " does not print what " + s.twin + " prints");
+    }
+    const Side& operator[](int i) const { return sides_[static_cast<size_t>(i)]; }
+
+  private:
+    static std::string out(const Side& s) { return scratch + "/" + s.name + ".out"; }
+    std::vector<Side> sides_;
+};
+
+// The median over the rounds of f(round).
+template <typename F>
+double overRounds(F f) {
+    std::vector<double> v;
+    for (int r = 0; r < ROUNDS; r++) v.push_back(f(static_cast<size_t>(r)));
+    return median(v);
 }
 
 // The bytes of the records that a loaded state holds: every tweet, reply node, draft node and
-// thread node, the slots of the tweet list, reply table and thread list that are in use, and the
-// fixed globals (the user table, the friend graph, the request queues, the matrices and the
-// scanners), counted whole.
+// thread node, and the slots of the tweet list, reply table and thread list that are in use.
 long long recordBytes(int scale) {
     long long tweets = static_cast<long long>(TWEETS) * scale;
     long long replies = static_cast<long long>(REPLIES) * scale;
     long long drafts = static_cast<long long>(DRAFTS / USERS) * USERS * scale;
     long long threads = static_cast<long long>(THREADS) * scale;
-    long long fixed = fixedGlobalBytes();
     return tweets * static_cast<long long>(sizeof(Kicauan) + sizeof(Tree)) +
            replies * static_cast<long long>(sizeof(TreeNode)) +
            drafts * static_cast<long long>(sizeof(NodeDraf)) +
            threads * (CONTINUATIONS + 1) * static_cast<long long>(sizeof(NodeKicauanUtas)) +
-           threads * static_cast<long long>(sizeof(ListUtas)) + fixed;
+           threads * static_cast<long long>(sizeof(ListUtas));
 }
 
-struct Figures {
-    Sides load, empty;
-    Increment save, balasan, spell;
-    long long folder, records;
-};
+bool allMet = true;
 
-// The suggestion and the start-up do not depend on the state: they are measured once.
-Figures measureScale(int scale) {
-    Figures f{};
-    std::string s = std::to_string(scale);
-    std::string dir = scratch + "/data" + s;
-    std::string dest = scratch + "/salinan" + s;
-    std::string flat = scratch + "/balasan" + s;
-    std::string empty = scratch + "/kosong";
-    writeFolder(dir, scale);
-    writeReplyFolder(flat, SIDE_BY_SIDE * scale);
-    fresh(empty);
-    f.folder = folderBytes(dir);
-    f.records = recordBytes(scale);
-    std::string none = file("none", "");
-
-    std::string input = dir + ";\nTUTUP_PROGRAM;\n";
-    std::string head = file("load" + s + ".head", sessionOutput("load" + s, input));
-    f.load =
-        measure("load" + s, input, concat({PLAIN_PROGRAM, "read", head, none}, configFiles(dir)));
-
-    auto clear = [&] { fresh(dest); };
-    std::string loadInput = input;
-    input = dir + ";\nSIMPAN " + dest + ";\nTUTUP_PROGRAM;\n";
-    clear();
-    std::string saveHead = file("save" + s + ".head", sessionOutput("save" + s, input));
-    f.save = measureIncrement(
-        "save" + s, loadInput, concat({PLAIN_PROGRAM, "read", head, none}, configFiles(dir)), input,
-        concat({PLAIN_PROGRAM, "save", saveHead, none, dest}, configFiles(dir)), 1, clear);
-
-    std::string start = flat + ";\nMASUK;\npengguna_1;\nrahasia;\n";
-    Split b = splitRepeated("balasan" + s, start, "BALASAN 1;\n", "TUTUP_PROGRAM;\n");
-    std::string bh = file("balasan" + s + ".head", b.head);
-    std::string bt = file("balasan" + s + ".tail", b.tail);
-    std::string bu = file("balasan" + s + ".unit", b.unit);
-    f.balasan = measureIncrement(
-        "balasan" + s, start + "TUTUP_PROGRAM;\n", {PLAIN_PROGRAM, "print", bh, bt, bu, "0"},
-        start + repeat("BALASAN 1;\n", BALASAN_CALLS) + "TUTUP_PROGRAM;\n",
-        {PLAIN_PROGRAM, "print", bh, bt, bu, std::to_string(BALASAN_CALLS)}, BALASAN_CALLS, [] {});
-
-    if (scale != 1)
-        return f;
-    start = empty + ";\n";
-    std::string word = std::string(MISSPELLED) + ";\n";
-    Split w = splitRepeated("spell" + s, start, word, "");
-    std::string wh = file("spell" + s + ".head", w.head);
-    std::string wt = file("spell" + s + ".tail", w.tail);
-    f.spell = measureIncrement("spell", start, {PLAIN_PROGRAM, "spell", wh, wt},
-                               start + repeat(word, SPELL_CALLS), {PLAIN_PROGRAM, "spell", wh, wt},
-                               SPELL_CALLS, [] {});
-
-    head = file("empty.head", sessionOutput("empty", start));
-    f.empty = measure("empty" + s, start, {PLAIN_PROGRAM, "write", head, none});
-    return f;
+// One figure: what it compares, the two values, the measure and its target, which it must not
+// pass.
+// A measure that is not above 0 comes from differences that the machine's noise swallowed: it
+// proves nothing, so it is not met either.
+void figure(const char* what, const char* value, double measure, double target) {
+    bool measured = measure > 0;
+    bool met = measured && measure <= target;
+    allMet = allMet && met;
+    printf("  %-58s %-34s %6.2f (target <= %.2f: %s)\n", what, value, measure, target,
+           met        ? "met"
+           : measured ? "NOT met"
+                      : "NOT met, too noisy to tell");
 }
 
-struct Ratio {
-    const char* measure;
-    double ciprik, plain;  // seconds, or bytes for memory
-    double target;
-    const char* unit;
-};
-
-void printRatio(const Ratio& r, const Ratio* twice) {
-    double ratio = r.ciprik / r.plain;
-    bool met = ratio <= r.target;
-    const char* scaleUnit = strcmp(r.unit, "MB") == 0 ? "MB" : r.unit;
-    double k = strcmp(r.unit, "ms") == 0 ? 1e3 : strcmp(r.unit, "us") == 0 ? 1e6 : 1e-6;
-    printf("  %-44s %9.2f %s  plain %9.2f %s  ratio %5.2f (target <= %.2f: %s)", r.measure,
-           r.ciprik * k, scaleUnit, r.plain * k, scaleUnit, ratio, r.target,
-           met ? "met" : "NOT met");
-    if (twice != nullptr) {
-        double growth = twice->ciprik / r.ciprik;
-        printf("  x2 state: x%.2f (%s)", growth, growth <= 2.1 ? "met" : "NOT met");
-    }
-    putchar('\n');
+std::string ms(double seconds) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.1f ms", seconds * 1e3);
+    return buf;
 }
 
-std::vector<Ratio> ratios(const Figures& f) {
-    return {
-        {"start + MUAT + TUTUP_PROGRAM", f.load.ciprik, f.load.plain, 4, "ms"},
-        {"SIMPAN elsewhere (increment over the load)", f.save.ciprik, f.save.plain, 1.5, "ms"},
-        {"BALASAN, replies side by side (a call)", f.balasan.ciprik, f.balasan.plain, 3, "ms"},
-        {"a misspelled 16-character command (a call)", f.spell.ciprik, f.spell.plain, 3, "us"},
-        {"start-up to the first >>> , empty folder", f.empty.ciprik, f.empty.plain, 2, "ms"},
-        {"peak memory after the load / record bytes", static_cast<double>(f.load.peak),
-         static_cast<double>(f.records), 1.15, "MB"},
+std::string us(double seconds) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
+    return buf;
+}
+
+std::string mb(double bytes) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.1f MB", bytes / 1e6);
+    return buf;
+}
+
+std::string against(const std::string& a, const std::string& b) {
+    return a + " / " + b;
+}
+
+// Load, save and memory at x1, x2, x4, with the growth of each from xN/2 to xN.
+void loadAndSave(const std::string& empty) {
+    Group g;
+    struct Ids {
+        int load, plainRead, save, plainSave;
+        long long folder;
     };
+    std::vector<Ids> ids;
+    std::string none = file("none", "");
+    int start = g.add("startup", {ciprik()}, empty + ";\nTUTUP_PROGRAM;\n");
+    for (int scale : SCALES) {
+        std::string s = std::to_string(scale);
+        std::string dir = scratch + "/data" + s;
+        std::string dest = scratch + "/salinan" + s;
+        writeFolder(dir, scale);
+        fresh(dest);
+        std::string loadIn = dir + ";\nTUTUP_PROGRAM;\n";
+        std::string saveIn = dir + ";\nSIMPAN " + dest + ";\nTUTUP_PROGRAM;\n";
+        std::string head = file("load" + s + ".head", sessionOutput("load" + s, loadIn));
+        std::string saveHead = file("save" + s + ".head", sessionOutput("save" + s, saveIn));
+        fresh(dest);
+        Ids i;
+        i.folder = folderBytes(dir);
+        i.load = g.add("load" + s, {ciprik()}, loadIn);
+        i.plainRead =
+            g.add("read" + s, concat({PLAIN_PROGRAM, "read", head, none}, configFiles(dir)), loadIn,
+                  "load" + s);
+        i.save = g.add("save" + s, {ciprik()}, saveIn, "", dest);
+        i.plainSave = g.add("write" + s,
+                            concat({PLAIN_PROGRAM, "save", saveHead, none, dest}, configFiles(dir)),
+                            saveIn, "save" + s, dest);
+        ids.push_back(i);
+    }
+    g.runAll();
+
+    double emptyPeak = median(g[start].peak);
+    printf(
+        "Load, save and memory; the plain passes read every byte of the five files (getc) and "
+        "write them (fwrite, fsync of each file and of the folder):\n");
+    for (size_t k = 0; k < ids.size(); k++) {
+        const Ids& i = ids[k];
+        int scale = SCALES[k];
+        printf(" x%d: folder %s, records %s\n", scale, mb(static_cast<double>(i.folder)).c_str(),
+               mb(static_cast<double>(recordBytes(scale))).c_str());
+        double load = median(g[i.load].seconds), read = median(g[i.plainRead].seconds);
+        figure(
+            "start + MUAT + TUTUP_PROGRAM / plain read", against(ms(load), ms(read)).c_str(),
+            overRounds([&](size_t r) { return g[i.load].seconds[r] / g[i.plainRead].seconds[r]; }),
+            2.5);
+        auto saveOf = [&](const Ids& x, size_t r) {
+            return g[x.save].seconds[r] - g[x.load].seconds[r];
+        };
+        auto plainSaveOf = [&](const Ids& x, size_t r) {
+            return g[x.plainSave].seconds[r] - g[x.plainRead].seconds[r];
+        };
+        double save = overRounds([&](size_t r) { return saveOf(i, r); });
+        double write = overRounds([&](size_t r) { return plainSaveOf(i, r); });
+        figure("SIMPAN (a session with it less one without) / plain write",
+               against(ms(save), ms(write)).c_str(), save / write, 1.5);
+        double peak = median(g[i.load].peak);
+        printf("  %-58s %-34s %6.2f (no target: the records are fixed-size)\n",
+               "peak memory after the load / folder bytes",
+               against(mb(peak), mb(static_cast<double>(i.folder))).c_str(),
+               peak / static_cast<double>(i.folder));
+        double records = static_cast<double>(recordBytes(scale)) + emptyPeak;
+        figure("peak memory / (records + an empty session's peak)",
+               against(mb(peak), mb(records)).c_str(), peak / records, 1.15);
+        if (k == 0)
+            continue;
+        const Ids& h = ids[k - 1];
+        std::string label =
+            "x" + std::to_string(scale) + " against x" + std::to_string(SCALES[k - 1]);
+        figure(("load time, " + label).c_str(), "",
+               overRounds([&](size_t r) { return g[i.load].seconds[r] / g[h.load].seconds[r]; }),
+               2.1);
+        figure(("save time, " + label).c_str(), "",
+               overRounds([&](size_t r) { return saveOf(i, r) / saveOf(h, r); }), 2.1);
+        figure(("peak memory, " + label).c_str(), "",
+               overRounds([&](size_t r) { return g[i.load].peak[r] / g[h.load].peak[r]; }), 2.1);
+    }
+    printf(
+        " an empty session's peak (the program, its libraries and the pages of the fixed "
+        "arrays it touches): %s\n",
+        mb(emptyPeak).c_str());
+}
+
+// 200 KICAU in a session that loads the folder and logs in, against the same session without.
+void kicau() {
+    printf("200 KICAU in a session that loads the folder and logs in, against that session:\n");
+    Group g;
+    struct Ids {
+        int without, with;
+    };
+    std::vector<Ids> ids;
+    std::vector<int> scales = {1, 4};
+    for (int scale : scales) {
+        std::string s = std::to_string(scale);
+        std::string dir = scratch + "/data" + s;
+        std::string start = dir + ";\nMASUK;\npengguna_1;\nrahasia;\n";
+        std::string steps;
+        for (int k = 0; k < KICAU_CALLS; k++)
+            steps += "KICAU;\nKicauan baru nomor " + std::to_string(k) + " dari sesi ini;\n";
+        Ids i;
+        i.without = g.add("login" + s, {ciprik()}, start + "TUTUP_PROGRAM;\n");
+        i.with = g.add("kicau" + s, {ciprik()}, start + steps + "TUTUP_PROGRAM;\n");
+        ids.push_back(i);
+    }
+    g.runAll();
+    for (size_t k = 0; k < ids.size(); k++) {
+        const Ids& i = ids[k];
+        std::string x = "x" + std::to_string(scales[k]);
+        double a = median(g[i.with].seconds), b = median(g[i.without].seconds);
+        figure((x + ": session with them / without").c_str(), against(ms(a), ms(b)).c_str(),
+               overRounds([&](size_t r) { return g[i.with].seconds[r] / g[i.without].seconds[r]; }),
+               1.05);
+        // The list's pages are huge pages where the kernel gives them: memory grows 2 MB at a time.
+        double tweets = static_cast<double>(KICAU_CALLS) * static_cast<double>(sizeof(Kicauan));
+        // A rise below nothing is the noise of the two peaks.
+        double rise = std::max(
+            0.0, overRounds([&](size_t r) { return g[i.with].peak[r] - g[i.without].peak[r]; }));
+        double added = rise / (tweets + 4e6);
+        printf("  %-58s %-34s %6.2f (target <= 1.00: %s)\n",
+               (x + ": peak memory they add / (their records + 4 MB)").c_str(),
+               against(mb(rise), mb(tweets + 4e6)).c_str(), added, added <= 1 ? "met" : "NOT met");
+        allMet = allMet && added <= 1;
+    }
+}
+
+// A step repeated `calls` times in a session, against a plain pass that writes the bytes of each
+// call with one fwrite, to a fresh file: the sessions with and without the steps, and the plain
+// passes for both, next to each other in each round; the figure is the ratio of the increments.
+void repeated(const char* what, const std::string& name, const std::string& start,
+              const std::string& step, int calls, double target) {
+    Split p = splitRepeated(name, start, step, "TUTUP_PROGRAM;\n");
+    std::string h = file(name + ".head", p.head);
+    std::string t = file(name + ".tail", p.tail);
+    std::string u = file(name + ".unit", p.unit);
+    Group g;
+    std::string without = start + "TUTUP_PROGRAM;\n";
+    std::string with = start + repeat(step, calls) + "TUTUP_PROGRAM;\n";
+    int c0 = g.add(name + "0", {ciprik()}, without);
+    int p0 = g.add(name + "0plain", {PLAIN_PROGRAM, "print", h, t, u, "0"}, without, name + "0");
+    int cK = g.add(name + "K", {ciprik()}, with);
+    int pK = g.add(name + "Kplain", {PLAIN_PROGRAM, "print", h, t, u, std::to_string(calls)}, with,
+                   name + "K");
+    g.runAll();
+    double c = overRounds([&](size_t r) { return g[cK].seconds[r] - g[c0].seconds[r]; }) / calls;
+    double q = overRounds([&](size_t r) { return g[pK].seconds[r] - g[p0].seconds[r]; }) / calls;
+    figure(what, against(c < 1e-3 ? us(c) : ms(c), q < 1e-3 ? us(q) : ms(q)).c_str(), c / q,
+           target);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // `bench_session --folder DIR` only writes the folder of the x1 figures, for a profiler.
-    if (argc == 3 && strcmp(argv[1], "--folder") == 0) {
-        writeFolder(argv[2], 1);
+    // `bench_session --folder DIR [SCALE]` only writes the folders of the figures at x1 (or at
+    // that scale), for a profiler.
+    if ((argc == 3 || argc == 4) && strcmp(argv[1], "--folder") == 0) {
+        writeFolder(argv[2], argc == 4 ? atoi(argv[3]) : 1);
         writeReplyFolder(std::string(argv[2]) + "_balasan", SIDE_BY_SIDE);
+        writeThreadFolder(std::string(argv[2]) + "_utas", THREAD_PARTS);
         return 0;
     }
     std::string pattern =
@@ -502,34 +597,60 @@ int main(int argc, char** argv) {
     scratch = buf.data();
 
     printf(
-        "Sessions from outside, %s against plain_pass, median of %d runs each:\n"
+        "Sessions from outside, %s against plain_pass, median of %d rounds:\n"
         "  state x1: %d users, %d tweets, %d replies (%d chains of %d), %d drafts, %d threads of "
-        "%d; BALASAN on %d replies side by side; x2 doubles all but the users\n",
-        "ciprik", PAIRS, USERS, TWEETS, REPLIES, CHAIN_TWEETS, CHAIN_LENGTH, DRAFTS, THREADS,
-        1 + CONTINUATIONS, SIDE_BY_SIDE);
-    Figures one = measureScale(1);
-    Figures two = measureScale(2);
-    printf("  folder x1 %.1f MB, records x1 %.1f MB; folder x2 %.1f MB, records x2 %.1f MB\n",
-           static_cast<double>(one.folder) / 1e6, static_cast<double>(one.records) / 1e6,
-           static_cast<double>(two.folder) / 1e6, static_cast<double>(two.records) / 1e6);
-    printf(
+        "%d; x2 and x4 multiply all but the users\n"
         "  a tweet costs %zu bytes (its record %zu, its reply-table slot %zu); a reply %zu bytes "
-        "(its node, without an allocator header); the fixed globals %.1f MB, counted whole\n",
-        sizeof(Kicauan) + sizeof(Tree), sizeof(Kicauan), sizeof(Tree), sizeof(TreeNode),
-        static_cast<double>(fixedGlobalBytes()) / 1e6);
-    std::vector<Ratio> r1 = ratios(one), r2 = ratios(two);
-    puts("x1:");
-    for (size_t i = 0; i < r1.size(); i++) {
-        // Start-up and the suggestion do not depend on the state.
-        bool grows = i != 3 && i != 4;
-        printRatio(r1[i], grows ? &r2[i] : nullptr);
+        "(its node, without an allocator header)\n",
+        "ciprik", ROUNDS, USERS, TWEETS, REPLIES, CHAIN_TWEETS, CHAIN_LENGTH, DRAFTS, THREADS,
+        1 + CONTINUATIONS, sizeof(Kicauan) + sizeof(Tree), sizeof(Kicauan), sizeof(Tree),
+        sizeof(TreeNode));
+    std::string empty = scratch + "/kosong";
+    fresh(empty);
+    loadAndSave(empty);
+    kicau();
+
+    puts("Printing, a call against writing its bytes with one fwrite, to a fresh file:");
+    std::string flat = scratch + "/balasan";
+    writeReplyFolder(flat, SIDE_BY_SIDE);
+    repeated("BALASAN, 10,000 replies side by side / one fwrite", "balasan",
+             flat + ";\nMASUK;\npengguna_1;\nrahasia;\n", "BALASAN 1;\n", BALASAN_CALLS, 3);
+    std::string thread = scratch + "/utas";
+    writeThreadFolder(thread, THREAD_PARTS);
+    repeated("CETAK_UTAS, a thread of 2,000 parts / one fwrite", "utas",
+             thread + ";\nMASUK;\npengguna_1;\nrahasia;\n", "CETAK_UTAS 1;\n", CETAK_CALLS, 3);
+
+    puts("The prompt, without a state:");
+    std::string start = empty + ";\n";
+    std::string word = std::string(MISSPELLED) + ";\n";
+    Split w = splitRepeated("spell", start, word, "");
+    std::string wh = file("spell.head", w.head);
+    std::string wt = file("spell.tail", w.tail);
+    {
+        Group g;
+        int c0 = g.add("spell0", {ciprik()}, start);
+        int p0 = g.add("spell0plain", {PLAIN_PROGRAM, "spell", wh, wt}, start, "spell0");
+        int cK = g.add("spellK", {ciprik()}, start + repeat(word, SPELL_CALLS));
+        int pK = g.add("spellKplain", {PLAIN_PROGRAM, "spell", wh, wt},
+                       start + repeat(word, SPELL_CALLS), "spellK");
+        std::string head = file("empty.head", sessionOutput("empty", start));
+        int e = g.add("empty", {ciprik()}, start);
+        int ep =
+            g.add("emptyplain", {PLAIN_PROGRAM, "write", head, file("none", "")}, start, "empty");
+        g.runAll();
+        double c =
+            overRounds([&](size_t r) { return g[cK].seconds[r] - g[c0].seconds[r]; }) / SPELL_CALLS;
+        double q =
+            overRounds([&](size_t r) { return g[pK].seconds[r] - g[p0].seconds[r]; }) / SPELL_CALLS;
+        figure("a misspelled 16-character command / the plain distance",
+               against(us(c), us(q)).c_str(), c / q, 3);
+        figure("start-up to the first >>> , empty folder / writing its bytes",
+               against(ms(median(g[e].seconds)), ms(median(g[ep].seconds))).c_str(),
+               overRounds([&](size_t r) { return g[e].seconds[r] / g[ep].seconds[r]; }), 2);
     }
-    puts("x2:");
-    for (size_t i = 0; i < r2.size(); i++)
-        if (i != 3 && i != 4)
-            printRatio(r2[i], nullptr);
 
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
-    return 0;
+    printf("%s\n", allMet ? "Every target met." : "Some targets NOT met.");
+    return allMet ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// What more than one benchmark program needs: the size of a saved folder.
+// What the benchmark programs share: the size of a saved folder.
 #pragma once
 
 #include <sys/stat.h>

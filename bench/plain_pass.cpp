@@ -7,7 +7,7 @@
 //   plain_pass read HEAD TAIL FILE...         getc_unlocked over every byte of the files
 //   plain_pass save HEAD TAIL DEST FILE...    the same read, then each file written to DEST
 //                                             with fwrite and synced, DEST synced at the end
-//   plain_pass print HEAD TAIL UNIT K         the unit written K times
+//   plain_pass print HEAD TAIL UNIT K         the unit written K times, one fwrite each
 //   plain_pass spell HEAD TAIL                the bounded edit distance of every word on
 //                                             standard input after the first against the 28
 //                                             keywords, on pointer and length
