@@ -62,7 +62,7 @@ ssize_t giveHeld(char* dst, size_t cap) {
 }
 
 // The candidates of the word under the cursor that fit what is typed of it.
-constexpr int MAX_CANDIDATES = 64;
+constexpr int MAX_CANDIDATES = 256;
 constexpr int MAX_CANDIDATE_LENGTH = 300;
 char candidateTexts[MAX_CANDIDATES][MAX_CANDIDATE_LENGTH + 1];
 int candidateCount;
@@ -71,10 +71,17 @@ int typedFrom;
 int typedEnd;
 int cutAt;  // the candidates are given to the library from this offset of the line
 
+// More candidates than fit: completing from a part of them could insert what not all share.
+bool candidatesOverflow;
+
 void offerCandidate(const char* word, int length) {
     int skip = cutAt - typedFrom;
-    if (candidateCount >= MAX_CANDIDATES || length < skip || length - skip > MAX_CANDIDATE_LENGTH)
+    if (length < skip || length - skip > MAX_CANDIDATE_LENGTH)
         return;
+    if (candidateCount >= MAX_CANDIDATES) {
+        candidatesOverflow = true;
+        return;
+    }
     // The library keeps the line before cutAt: a candidate must agree with what is typed there.
     if (memcmp(word, typedBefore + typedFrom, static_cast<size_t>(skip)) != 0)
         return;
@@ -97,7 +104,10 @@ void collectCandidates(int start, int end) {
     if (from > start || from < 0)
         return;
     typedFrom = from;
+    candidatesOverflow = false;
     completion.candidates(rl_line_buffer, end, &from, offerCandidate);
+    if (candidatesOverflow)
+        candidateCount = 0;
 }
 
 char* nextCandidate(const char*, int state) {
@@ -164,6 +174,14 @@ void listWholeCandidates(char** matches, int count, int) {
         size_t k = appendVisibleText(shown, typedBefore + typedFrom, static_cast<size_t>(skip));
         k += appendVisibleText(shown + k, rest, n);
         shown[k] = '\0';
+        // A folder is listed by its own name, as a shell lists it.
+        if (k > 1 && shown[k - 1] == '/') {
+            const char* own = static_cast<const char*>(memrchr(shown, '/', k - 1));
+            if (own != nullptr) {
+                k -= static_cast<size_t>(own + 1 - shown);
+                memmove(shown, own + 1, k + 1);
+            }
+        }
         whole[i] = shown;
         if (i > 0 && static_cast<int>(k) > longest)
             longest = static_cast<int>(k);
