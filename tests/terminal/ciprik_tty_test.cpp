@@ -649,9 +649,8 @@ void writeUsersWithBlanks(const std::string& folder) {
 
 TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     REQUIRE_LINE_EDITOR();
-    char scratch[] = "/tmp/ciprik_tty_XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    const std::string root = scratch;
+    TempDir scratch;
+    const std::string root = scratch.path();
     ASSERT_NO_FATAL_FAILURE(writeUsersWithBlanks(root + "/pengguna_data"));
     std::filesystem::create_directories(root + "/simpanan");
     Terminal t;
@@ -683,7 +682,7 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     t.typeToEditor("kic\t");
     ASSERT_TRUE(t.waitFor("KICAU"));
     t.type("AN;\r");
-    ASSERT_TRUE(t.waitFor("| Kicauan lama")) << t.screen();
+    ASSERT_TRUE(t.waitFor("| Kicauan lama"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     t.typeToEditor("LIHAT_PROFIL dodi su\t");
@@ -704,5 +703,4 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     t.type(";\r");
     EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
-    std::filesystem::remove_all(root);
 }
