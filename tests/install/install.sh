@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into an empty prefix: the program, both manual pages, the README and the
-# sample folder, and not the test tools' driver. The installed program runs from any folder and
+# sample folder, and nothing else (not the test tools' driver). The installed program runs from any folder and
 # loads the installed sample, also where it cannot write into it (no lock file then).
 set -u
 build_dir=$1
@@ -12,17 +12,22 @@ cmake --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log"; exit 1; }
 
 fail=0
-for file in bin/ciprik share/man/man1/ciprik.1 share/man/man5/ciprik.5 share/doc/ciprik/README.md \
-            share/doc/ciprik/contoh/pengguna.config share/doc/ciprik/contoh/kicauan.config \
-            share/doc/ciprik/contoh/balasan.config share/doc/ciprik/contoh/draf.config \
-            share/doc/ciprik/contoh/utas.config; do
-  [ -f "$prefix/$file" ] || { echo "not installed: $file"; fail=1; }
-done
-[ -x "$prefix/bin/ciprik" ] || { echo "bin/ciprik is not executable"; fail=1; }
-if find "$prefix" -name 'driver_kicauan*' | grep -q .; then
-  echo "driver_kicauan was installed"
+expected="bin/ciprik
+share/doc/ciprik/README.md
+share/doc/ciprik/contoh/balasan.config
+share/doc/ciprik/contoh/draf.config
+share/doc/ciprik/contoh/kicauan.config
+share/doc/ciprik/contoh/pengguna.config
+share/doc/ciprik/contoh/utas.config
+share/man/man1/ciprik.1
+share/man/man5/ciprik.5"
+installed=$(cd "$prefix" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
+if [ "$installed" != "$expected" ]; then
+  echo "installed files (- expected, + installed):"
+  diff <(echo "$expected") <(echo "$installed")
   fail=1
 fi
+[ -x "$prefix/bin/ciprik" ] || { echo "bin/ciprik is not executable"; fail=1; }
 
 version=$(cd / && "$prefix/bin/ciprik" --version) || { echo "--version failed"; fail=1; }
 [[ "$version" == "CipRik "* ]] || { echo "--version printed: $version"; fail=1; }
