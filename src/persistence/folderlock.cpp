@@ -228,6 +228,8 @@ bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor pu
             puts(" sedang dipakai sesi lain; coba lagi nanti.");
             return false;
         case LockResult::Cancelled:
+            // After the ^C the terminal shows, on a line of its own.
+            putchar('\n');
             if (saving) {
                 fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
                 printVisible(folder);

@@ -412,10 +412,10 @@ TEST_F(FolderSafetyTest, CtrlCEndsTheWaitAndNothingChanges) {
     whenLockRefused = [] { requestCancel(); };
     bool ok = true;
     EXPECT_EQ(saveFolder(d.path(), &ok), saveAnnouncement(d.path()) +
-                                             "Penyimpanan dibatalkan. Isi folder " + d.path() +
+                                             "\nPenyimpanan dibatalkan. Isi folder " + d.path() +
                                              " tidak diubah.\n");
     EXPECT_FALSE(ok);
-    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()) + "Pemuatan dibatalkan.\n");
+    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()) + "\nPemuatan dibatalkan.\n");
     EXPECT_FALSE(ok);
     whenLockRefused = nullptr;
     EXPECT_FALSE(cancelRequested());

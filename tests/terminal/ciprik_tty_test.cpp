@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -704,3 +705,157 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
 }
+
+// Two sessions on one folder, seen from the terminal of one of them.
+namespace {
+
+// A copy of the sample folder in a folder of its own, removed at the end.
+struct SampleCopy {
+    std::string path;
+    SampleCopy() {
+        char folder[] = "/tmp/ciprik_tty_XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        path = folder;
+        std::filesystem::copy(std::filesystem::path(CIPRIK_SOURCE_DIR) / "samples" / "contoh",
+                              path);
+    }
+    ~SampleCopy() {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+// Another process that holds the folder's lock from the moment it is made until it ends.
+class LockHolder {
+  public:
+    bool take(const std::string& folder) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0) {
+            int fd = open((folder + "/.ciprik.lock").c_str(), O_RDWR | O_CREAT, 0600);
+            char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1)
+                _exit(1);
+            // Held until the test lets go (or ends): the pipe then ends.
+            close(release_[1]);
+            while (read(release_[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char c = 'n';
+        bool held = read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+        return held;
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            close(release_[1]);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+};
+
+// Another session that loads the folder and saves it again, through a pipe: a save of its own.
+void anotherSessionSaves(const std::string& folder) {
+    std::string script = "printf '%s;\\nSIMPAN %s;\\n' '" + folder + "' '" + folder + "' | '" +
+                         CIPRIK_PROGRAM + "' >/dev/null 2>&1";
+    ASSERT_EQ(system(script.c_str()), 0);
+}
+
+size_t occurrences(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) n++;
+    return n;
+}
+
+TEST(TerminalFolder, CtrlCEndsTheWaitForAnotherSessionsLock) {
+    SampleCopy data;
+    ASSERT_FALSE(data.path.empty());
+    Terminal t;
+    START_OR_SKIP(t, data.path.c_str());
+    ASSERT_TRUE(t.waitFor(">>> "));
+    LockHolder other;
+    ASSERT_TRUE(other.take(data.path));
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + data.path + ";\r"));
+    ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan dibatalkan. Isi folder " + data.path + " tidak diubah."))
+        << t.screen();
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // A load waits the same way, and the session goes on afterwards.
+    ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + data.path + ";\r"));
+    ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_TRUE(t.waitFor("Pemuatan dibatalkan."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(t.screen().find("Penyimpanan telah berhasil"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST(TerminalFolder, AnotherSessionsSaveIsAnnouncedOnceAndASaveOverItAsks) {
+    SampleCopy data;
+    ASSERT_FALSE(data.path.empty());
+    Terminal t;
+    START_OR_SKIP(t, data.path.c_str());
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(anotherSessionSaves(data.path));
+    const std::string announced = "Folder " + data.path +
+                                  " telah diubah oleh sesi lain. Ketik MUAT " + data.path +
+                                  "; untuk memuat perubahannya.";
+    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor(announced)) << t.screen();
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(occurrences(t.screen(), announced), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + data.path + ";\r"));
+    ASSERT_TRUE(t.waitFor("Folder " + data.path +
+                          " telah diubah oleh sesi lain sejak dimuat. Timpa? (YA/TIDAK)"));
+    ASSERT_NO_FATAL_FAILURE(t.type("TIDAK;\r"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan dibatalkan."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // Loaded again, the folder is this session's starting point: nothing to announce or ask.
+    ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + data.path + ";\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + data.path + ";\r"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    EXPECT_EQ(occurrences(t.screen(), announced), 1u);
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST(TerminalFolder, AFolderNeverLoadedThatHoldsDataAsksOnceBeforeASave) {
+    SampleCopy data;
+    SampleCopy other;
+    ASSERT_FALSE(data.path.empty());
+    ASSERT_FALSE(other.path.empty());
+    Terminal t;
+    START_OR_SKIP(t, data.path.c_str());
+    ASSERT_TRUE(t.waitFor(">>> "));
+    const std::string question =
+        "Folder " + other.path + " berisi data lain yang belum dimuat. Timpa? (YA/TIDAK)";
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + other.path + ";\r"));
+    ASSERT_TRUE(t.waitFor(question));
+    ASSERT_NO_FATAL_FAILURE(t.type("YA;\r"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + other.path + ";\r"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    EXPECT_EQ(occurrences(t.screen(), question), 1u);
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+}  // namespace
