@@ -83,7 +83,7 @@ void printHelp() {
         "  Ctrl-C        membatalkan masukan yang belum dikirim atau pertanyaan yang\n"
         "                belum dijawab; kembali ke >>>\n"
         "  Ctrl-D        pada baris kosong: akhir masukan, CipRik selesai\n"
-        "  Tab           melengkapi perintah dan nama pengguna\n"
+        "  Tab           melengkapi perintah, nama pengguna dan folder\n"
         "  Atas, Bawah   masukan sebelumnya pada sesi ini\n"
         "  Keluaran yang lebih panjang dari layar ditampilkan lewat PAGER.\n"
         "\n"
