@@ -5,6 +5,8 @@
 #include "state/globalvar.hpp"
 #include "state/statechange.hpp"
 #include "text/answers.hpp"
+#include "text/charmachine.hpp"
+#include "text/terminal.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/ADT_Kicauan.hpp"
 #include "tweets/listdinkicauan.hpp"
@@ -30,26 +32,32 @@ void BUAT_DRAF(StackDraf* stack, Word name) {
     if (!readTextAnswer("Masukkan draf:", "\nKicauan tidak boleh hanya berisi spasi!\n", &text))
         return;
 
-    puts("Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?");
-    // The choice is one word; what follows it in the same input is dropped.
-    Word choice = readValueWord();
-    putchar('\n');
+    // At a terminal an answer it does not know is asked again, the text kept.
+    for (;;) {
+        puts("Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?");
+        // The choice is one word; what follows it in the same input is dropped.
+        Word choice = readValueWord();
+        putchar('\n');
 
-    if (isSameText(choice, "HAPUS")) {
-        puts("Draf telah berhasil dihapus!");
-    } else if (isSameText(choice, "SIMPAN")) {
-        DATETIME now = SekarangDATETIME();
-        if (SimpanDraf(stack, CreateDraf(text, now))) {
-            noteStateChange();
-            puts("Draf telah berhasil disimpan!");
+        if (isSameText(choice, "HAPUS")) {
+            puts("Draf telah berhasil dihapus!");
+        } else if (isSameText(choice, "SIMPAN")) {
+            DATETIME now = SekarangDATETIME();
+            if (SimpanDraf(stack, CreateDraf(text, now))) {
+                noteStateChange();
+                puts("Draf telah berhasil disimpan!");
+            } else {
+                puts("Draf gagal disimpan: memori tidak cukup!");
+            }
+        } else if (isSameText(choice, "TERBIT")) {
+            if (publishDraft(name, text))
+                putchar('\n');
         } else {
-            puts("Draf gagal disimpan: memori tidak cukup!");
+            puts("Input tidak dikenali!");
+            if (isConsoleTerminal() && !isInputEnded())
+                continue;
         }
-    } else if (isSameText(choice, "TERBIT")) {
-        if (publishDraft(name, text))
-            putchar('\n');
-    } else {
-        puts("Input tidak dikenali!");
+        return;
     }
 }
 

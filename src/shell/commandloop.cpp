@@ -78,10 +78,19 @@ int findCommand(Word w) {
 void runCommandLoop() {
     for (;;) {
         announceOtherSessionSave();
+        // A command that Ctrl-C cancelled has given up where it stood; the next one starts here.
+        takeInputCancel();
         Word command;
         bacaInput(&command);
-        if (command.length == 0 && isInputEnded())
-            return;
+        if (command.length == 0 && isInputEnded()) {
+            if (isInputCancelled())
+                continue;
+            // Ctrl-D at a terminal ends the program as TUTUP_PROGRAM does, with its question.
+            if (!reopenEndedInput() || (confirmEndWithUnsavedChanges() && !isInputCancelled()))
+                return;
+            putchar('\n');
+            continue;
+        }
 
         if (!isAKeyWord(command)) {
             dropRestOfInput();
@@ -100,7 +109,7 @@ void runCommandLoop() {
         }
         const Command& entry = COMMAND_TABLE[slot];
         if (entry.run == nullptr) {
-            if (confirmEndWithUnsavedChanges())
+            if (confirmEndWithUnsavedChanges() && !isInputCancelled())
                 return;
             putchar('\n');
             continue;

@@ -114,9 +114,12 @@ void displayCiprik() {
 
 bool inputConfigFile() {
     for (;;) {
+        takeInputCancel();
         printf("Silahkan masukan folder konfigurasi untuk dimuat: ");
         // An empty answer is the empty name, never the name typed before it.
         Word folder = readValueWord(InputKind::Folder);
+        if (isInputCancelled())
+            continue;
         if (folder.length == 0 && isInputEnded())
             return false;
 

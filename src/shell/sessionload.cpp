@@ -6,6 +6,8 @@
 #include "persistence/load.hpp"
 #include "shell/unsavedchanges.hpp"
 #include "state/globalvar.hpp"
+#include "text/answers.hpp"
+#include "text/terminal.hpp"
 #include "text/wordoperations.hpp"
 #include "users/sesi.hpp"
 
@@ -27,7 +29,19 @@ bool loadNamedFolder(const Word& folder) {
     return true;
 }
 
+// At a terminal a load over changes not yet saved asks first: they would be gone.
+static bool mayLoadOverUnsavedChanges(const Word& folder) {
+    if (!isConsoleTerminal() || !isFolderExists(folder) || !hasUnsavedChanges())
+        return true;
+    printf("Ada perubahan yang belum disimpan. Tetap memuat folder ");
+    PrintWord(folder);
+    puts("? (YA/TIDAK)");
+    return tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) == JAWAB_YA;
+}
+
 void loadFolderInSession(const Word& folder) {
+    if (!mayLoadOverUnsavedChanges(folder))
+        return;
     if (!loadNamedFolder(folder) || !isLoggedIn)
         return;
     // The old records are gone with the old table: the session goes on only for a user the

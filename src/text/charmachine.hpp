@@ -12,6 +12,17 @@ void ADV();
 
 // True once a read of standard input has failed: every loop that asks again stops on it.
 bool isInputEnded();
+// True once a read at a terminal was cancelled by Ctrl-C: like the end of input, every read
+// ends at once and every loop that asks again stops, so the command being run gives up.
+bool isInputCancelled();
+// The command loop, back at its prompt, takes a cancel (a cancelled read, or Ctrl-C while the
+// program worked): what was typed and not yet run is dropped, and the reads go on. True when
+// there was one.
+bool takeInputCancel();
+// Ctrl-D at a terminal ends the input only for the reads of that moment: a question that must
+// still be asked (the unsaved changes) reads on after it. True when the input could be opened
+// again.
+bool reopenEndedInput();
 // Forgets that standard input ended and drops the bytes read ahead (for a test or fuzz harness
 // that feeds a new stdin).
 void resetInputEnded();

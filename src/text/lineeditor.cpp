@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "text/cancel.hpp"
 #include "text/inputkind.hpp"
 #include "text/terminal.hpp"
 #include "text/visibletext.hpp"
@@ -22,28 +23,107 @@
 
 namespace {
 
-// The editor's current line with its line feed, and how much of it the scanner has been given.
-char* heldLine;
-size_t heldLength;
-size_t heldNext;
-// The line as it goes into the history once the scanner has moved on past it.
-char* historyLine;
+// A growing buffer of bytes that may hold a secret: wiped before it is given back.
+struct Bytes {
+    char* data = nullptr;
+    size_t length = 0;
+    size_t capacity = 0;
 
-void releaseHeldLine() {
-    if (heldLine != nullptr) {
-        explicit_bzero(heldLine, heldLength);
-        free(heldLine);
+    bool append(const char* s, size_t n) {
+        if (length + n > capacity) {
+            size_t grown = capacity == 0 ? 256 : capacity;
+            while (grown < length + n) grown *= 2;
+            char* bigger = static_cast<char*>(malloc(grown));
+            if (bigger == nullptr)
+                return false;
+            if (length > 0)
+                memcpy(bigger, data, length);
+            if (data != nullptr) {
+                explicit_bzero(data, capacity);
+                free(data);
+            }
+            data = bigger;
+            capacity = grown;
+        }
+        memcpy(data + length, s, n);
+        length += n;
+        return true;
     }
-    heldLine = nullptr;
-    heldLength = heldNext = 0;
+    void clear() {
+        if (data != nullptr)
+            explicit_bzero(data, capacity);
+        length = 0;
+    }
+    void release() {
+        clear();
+        free(data);
+        data = nullptr;
+        capacity = 0;
+    }
+};
+
+// At a terminal the scanner is given whole inputs only: `ready` holds the typed lines up to the
+// last end mark typed, [readyNext, length) not given yet; `pending` holds what was typed after
+// it, which Ctrl-C or Ctrl-D drops. pendingShown: the pending lines are on the screen just above
+// the line being typed (they are shown again under a prompt printed since).
+Bytes ready;
+size_t readyNext;
+Bytes pending;
+bool pendingShown;
+bool endMarkHintGiven;
+
+ssize_t giveReady(char* dst, size_t cap) {
+    size_t n = ready.length - readyNext;
+    if (n > cap)
+        n = cap;
+    memcpy(dst, ready.data + readyNext, n);
+    readyNext += n;
+    return static_cast<ssize_t>(n);
 }
 
-void dropHistoryLine() {
-    if (historyLine != nullptr) {
-        explicit_bzero(historyLine, strlen(historyLine));
-        free(historyLine);
+void dropTypedInput() {
+    ready.clear();
+    readyNext = 0;
+    pending.clear();
+    pendingShown = false;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool onlyBlanks(const char* s, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (!isBlankByte(s[i]))
+            return false;
+    return true;
+}
+
+// The whole inputs recalled by Up: commands apart from the answers of other prompts.
+constexpr int HISTORY_SIZE = 500;
+struct History {
+    char* entries[HISTORY_SIZE];
+    int count;
+};
+History commandHistory;
+History answerHistory;
+
+void forgetHistory(History* h) {
+    for (int i = 0; i < h->count; i++) free(h->entries[i]);
+    h->count = 0;
+}
+
+void remember(History* h, char* entry) {
+    if (h->count > 0 && strcmp(h->entries[h->count - 1], entry) == 0) {
+        free(entry);
+        return;
     }
-    historyLine = nullptr;
+    if (h->count == HISTORY_SIZE) {
+        free(h->entries[0]);
+        memmove(h->entries, h->entries + 1, sizeof h->entries[0] * (HISTORY_SIZE - 1));
+        h->count--;
+    }
+    h->entries[h->count++] = entry;
 }
 
 LineCompletion completion;
@@ -51,15 +131,6 @@ LineCompletion completion;
 #if defined(CIPRIK_LINE_EDITOR)
 
 bool editorStarted;
-
-ssize_t giveHeld(char* dst, size_t cap) {
-    size_t n = heldLength - heldNext;
-    if (n > cap)
-        n = cap;
-    memcpy(dst, heldLine + heldNext, n);
-    heldNext += n;
-    return static_cast<ssize_t>(n);
-}
 
 // The candidates of the word under the cursor that fit what is typed of it.
 constexpr int MAX_CANDIDATES = 256;
@@ -227,8 +298,13 @@ int tabKey(int count, int key) {
 // Ctrl-C while the editor waits ends the line; readEditorLine sees `interrupted` and drops it.
 int readKey(FILE*) {
     for (;;) {
-        if (!waitForTerminalInput(STDIN_FILENO))
+        if (!waitForTerminalInput(STDIN_FILENO)) {
+            // The line ends as the person sees Ctrl-C end it; readWholeInputs drops it.
+            rl_point = rl_end;
+            rl_insert_text("^C");
+            rl_redisplay();
             return '\n';
+        }
         unsigned char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);
         if (n == 1)
@@ -294,94 +370,260 @@ void editorPrompt(char* out, size_t cap) {
     out[k] = '\0';
 }
 
-ssize_t readEditorLine(char* dst, size_t cap) {
-    startEditor();
-    if (historyLine != nullptr) {
-        if (historyLine[0] != '\0')
-            add_history(historyLine);
-        dropHistoryLine();
-    }
-    releaseHeldLine();
-    fflush(stdout);
+// The history of the prompt's kind of input, as the library's own.
+void useHistory(InputKind kind) {
+    clear_history();
+    const History& h = kind == InputKind::Command ? commandHistory : answerHistory;
+    if (kind == InputKind::Secret)
+        return;
+    for (int i = 0; i < h.count; i++) add_history(h.entries[i]);
+}
 
-    char prompt[1100];
-    size_t promptTailLength;
-    promptOnScreen(&promptTailLength);
-    const char* continuation = continuationPrompt();
-    if (continuation != nullptr) {
-        snprintf(prompt, sizeof prompt, "%s", continuation);
+// One line from the editor, without its line feed; null at the end of input, and *cancelled
+// when Ctrl-C ended it. onScreen: the prompt is already shown.
+char* editorLine(const char* prompt, bool onScreen, bool* cancelled) {
 #if defined(CIPRIK_WITH_READLINE)
-        rl_already_prompted = 0;
-#endif
-    } else {
-        editorPrompt(prompt, sizeof prompt);
-#if defined(CIPRIK_WITH_READLINE)
-        rl_already_prompted = promptTailLength > 0;
+    rl_already_prompted = onScreen;
 #else
-        // libedit draws the prompt itself: the one already on the screen makes way for it.
-        if (promptTailLength > 0)
-            writeTerminal("\r\x1b[K", 4);
+    // libedit draws the prompt itself: the one already on the screen makes way for it.
+    if (onScreen)
+        writeTerminal("\r\x1b[K", 4);
 #endif
-    }
-    for (;;) {
-        clearInterrupt();
-        char* line = readline(prompt);
-        if (interruptCame()) {
-            // The line is dropped; the same prompt starts a fresh one.
-            if (line != nullptr) {
-                explicit_bzero(line, strlen(line));
-                free(line);
-            }
-#if defined(CIPRIK_WITH_READLINE)
-            rl_already_prompted = 0;
-#else
-            writeTerminal("\r\n", 2);
+    clearInterrupt();
+    char* line = readline(prompt);
+    *cancelled = interruptCame();
+#if defined(CIPRIK_WITH_LIBEDIT)
+    if (*cancelled)
+        writeTerminal("^C\r\n", 4);
 #endif
-            continue;
-        }
-        if (line == nullptr)
-            return 0;
-        promptAnswered();
-        size_t n = strlen(line);
-        heldLine = static_cast<char*>(malloc(n + 1));
-        historyLine = strdup(line);
-        if (heldLine == nullptr) {
-            dropHistoryLine();
-            explicit_bzero(line, n);
-            free(line);
-            return 0;
-        }
-        memcpy(heldLine, line, n);
-        heldLine[n] = '\n';
-        heldLength = n + 1;
-        explicit_bzero(line, n);
-        free(line);
-        noteLineRead(heldLine, heldLength);
-        return giveHeld(dst, cap);
-    }
+    return line;
 }
 
 #endif
+
+#if !defined(CIPRIK_LINE_EDITOR)
+// One line from the terminal's own line discipline, without its line feed, as editorLine.
+char* disciplineLine(const char* prompt, bool onScreen, bool* cancelled) {
+    if (!onScreen)
+        fputs(prompt, stdout);
+    fflush(stdout);
+    Bytes line;
+    char buffer[1024];
+    *cancelled = false;
+    for (;;) {
+        ssize_t n = readTerminalLine(STDIN_FILENO, buffer, sizeof buffer);
+        if (n == READ_CANCELLED) {
+            *cancelled = true;
+            line.release();
+            return nullptr;
+        }
+        if (n <= 0 && line.length == 0) {
+            line.release();
+            return nullptr;
+        }
+        size_t k = n > 0 ? static_cast<size_t>(n) : 0;
+        bool ended = k > 0 && buffer[k - 1] == '\n';
+        bool ok = line.append(buffer, ended ? k - 1 : k) && line.append("", 1);
+        explicit_bzero(buffer, k);
+        if (!ok) {
+            line.release();
+            return nullptr;
+        }
+        if (ended || n <= 0) {
+            char* text = line.data;
+            line.data = nullptr;
+            return text;
+        }
+        line.length--;  // the NUL goes; the line goes on
+    }
+}
+#endif
+
+char* typedLine(const char* prompt, bool onScreen, bool* cancelled) {
+#if defined(CIPRIK_LINE_EDITOR)
+    useHistory(currentInputKind());
+    return editorLine(prompt, onScreen, cancelled);
+#else
+    return disciplineLine(prompt, onScreen, cancelled);
+#endif
+}
+
+void freeLine(char* line) {
+    if (line != nullptr) {
+        explicit_bzero(line, strlen(line));
+        free(line);
+    }
+}
+
+// Pending lines left from an input given before, under the prompt printed since.
+void showPending() {
+    if (pending.length == 0 || pendingShown)
+        return;
+    size_t start = 0;
+    while (start < pending.length && pending.data[start] == ' ') start++;
+    bool first = true;
+    for (size_t i = start; i < pending.length;) {
+        const char* end =
+            static_cast<const char*>(memchr(pending.data + i, '\n', pending.length - i));
+        size_t n =
+            end != nullptr ? static_cast<size_t>(end - (pending.data + i)) : pending.length - i;
+        if (!first)
+            fputs(CONTINUATION_PROMPT, stdout);
+        printVisibleText(stdout, pending.data + i, n);
+        fputs("\n", stdout);
+        first = false;
+        i += n + 1;
+    }
+    pendingShown = true;
+}
+
+// Reads typed lines until they end an input; the lines up to the last end mark become `ready`.
+ssize_t readWholeInputs(char* dst, size_t cap) {
+#if defined(CIPRIK_LINE_EDITOR)
+    startEditor();
+#endif
+    fflush(stdout);
+    showPending();
+    fflush(stdout);
+    size_t shownLength;
+    promptOnScreen(&shownLength);
+    char prompt[1100];
+#if defined(CIPRIK_LINE_EDITOR)
+    editorPrompt(prompt, sizeof prompt);
+#else
+    {
+        const char* shown = promptOnScreen(&shownLength);
+        size_t n = shownLength < sizeof prompt - 1 ? shownLength : sizeof prompt - 1;
+        memcpy(prompt, shown, n);
+        prompt[n] = '\0';
+    }
+#endif
+    bool onScreen = shownLength > 0 && pending.length == 0;
+    for (;;) {
+        // The first line left open in a run tells how an input ends.
+        if (pending.length > 0 && !endMarkHintGiven) {
+            endMarkHintGiven = true;
+            fputs("Setiap masukan diakhiri dengan ';' (Enter saja belum mengirim masukan).\n",
+                  stdout);
+            fflush(stdout);
+        }
+        bool cancelled;
+        char* line =
+            typedLine(pending.length > 0 ? CONTINUATION_PROMPT : prompt, onScreen, &cancelled);
+        onScreen = false;
+        promptAnswered();
+        if (cancelled) {
+            freeLine(line);
+            dropTypedInput();
+            return READ_CANCELLED;
+        }
+        if (line == nullptr) {
+            // Ctrl-D: what was typed of the input is dropped, never run.
+            writeTerminal("\n", 1);
+            dropTypedInput();
+            return 0;
+        }
+        size_t n = strlen(line);
+        // Enter on an empty line with nothing pending asks the same again.
+        if (pending.length == 0 && onlyBlanks(line, n)) {
+            freeLine(line);
+            continue;
+        }
+        bool ok = pending.append(line, n) && pending.append("\n", 1);
+        freeLine(line);
+        if (!ok) {
+            dropTypedInput();
+            return 0;
+        }
+        pendingShown = true;
+        const char* mark = static_cast<const char*>(memrchr(pending.data, ';', pending.length));
+        if (mark == nullptr)
+            continue;
+        size_t upTo = static_cast<size_t>(mark - pending.data) + 1;
+        if (onlyBlanks(pending.data + upTo, pending.length - upTo))
+            upTo = pending.length;
+        ready.clear();
+        readyNext = 0;
+        if (!ready.append(pending.data, upTo)) {
+            dropTypedInput();
+            return 0;
+        }
+        size_t rest = pending.length - upTo;
+        memmove(pending.data, pending.data + upTo, rest);
+        explicit_bzero(pending.data + rest, upTo);
+        pending.length = rest;
+        pendingShown = false;
+        return giveReady(dst, cap);
+    }
+}
 
 }  // namespace
 
 ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
-#if defined(CIPRIK_LINE_EDITOR)
-    ConsoleSource source = startConsole();
-    if (source == ConsoleSource::Terminal && heldNext < heldLength)
-        return giveHeld(dst, cap);
-    if (!secret && source == ConsoleSource::Terminal)
-        return readEditorLine(dst, cap);
-#endif
-    if (secret)
-        return readTerminalSecret(fd, dst, cap);
-    return readTerminalLine(fd, dst, cap);
+    if (startConsole() != ConsoleSource::Terminal)
+        return secret ? readTerminalSecret(fd, dst, cap, 0) : readTerminalLine(fd, dst, cap);
+    // A Ctrl-C that came while the program worked ends the read of the same command at once.
+    if (cancelRequested())
+        return READ_CANCELLED;
+    if (readyNext < ready.length)
+        return giveReady(dst, cap);
+    if (!secret)
+        return readWholeInputs(dst, cap);
+    // What was typed of the secret before its prompt came is the start of it.
+    size_t held = pending.length < cap ? pending.length : 0;
+    if (held > 0)
+        memcpy(dst, pending.data, held);
+    pending.clear();
+    pendingShown = false;
+    return readTerminalSecret(fd, dst, cap, held);
 }
 
 void resetConsoleSource() {
     forgetConsole();
-    releaseHeldLine();
-    dropHistoryLine();
+    ready.release();
+    readyNext = 0;
+    pending.release();
+    pendingShown = false;
+    endMarkHintGiven = false;
+    forgetHistory(&commandHistory);
+    forgetHistory(&answerHistory);
+}
+
+void lineEditorDropInput() {
+    dropTypedInput();
+}
+
+void lineEditorRemember(InputKind kind, const char* s, size_t n) {
+    if (kind == InputKind::Secret)
+        return;
+    while (n > 0 && isBlankByte(*s)) {
+        s++;
+        n--;
+    }
+    char* entry = static_cast<char*>(malloc(n + 1));
+    if (entry == nullptr)
+        return;
+    size_t k = 0;
+    if (kind == InputKind::Text) {
+        memcpy(entry, s, n);
+        k = n;
+    } else {
+        // A value reads its line ends as blanks: recalled, it is one line.
+        for (size_t i = 0; i < n; i++) {
+            char c = isBlankByte(s[i]) ? ' ' : s[i];
+            if (c == ' ' && (k == 0 || entry[k - 1] == ' '))
+                continue;
+            if (c == ';' && k > 0 && entry[k - 1] == ' ')
+                k--;
+            entry[k++] = c;
+        }
+    }
+    entry[k] = '\0';
+    if (k <= 1) {
+        free(entry);
+        return;
+    }
+    remember(kind == InputKind::Command ? &commandHistory : &answerHistory, entry);
 }
 
 const char* lineEditorLibrary() {
@@ -394,20 +636,9 @@ const char* lineEditorLibrary() {
 #endif
 }
 
-bool lineEditorHoldsUnread() {
-    for (size_t i = heldNext; i < heldLength; i++)
-        if (heldLine[i] != ' ' && heldLine[i] != '\n' && heldLine[i] != '\r')
-            return true;
-    return false;
-}
-
-void lineEditorForgetLine() {
-    dropHistoryLine();
-}
-
 void lineEditorWipeLine() {
-    if (heldLine != nullptr)
-        explicit_bzero(heldLine, heldNext);
+    if (ready.data != nullptr)
+        explicit_bzero(ready.data, readyNext);
 #if defined(CIPRIK_WITH_READLINE)
     if (rl_line_buffer != nullptr && editorStarted)
         explicit_bzero(rl_line_buffer, strlen(rl_line_buffer));

@@ -10,8 +10,13 @@
 
 #include <cstddef>
 
-// Reads the next bytes of the console (descriptor fd) into dst: 0 at the end of input. A secret
-// is read straight from the terminal, never through the editor.
+#include "text/inputkind.hpp"
+
+// Reads the next bytes of the console (descriptor fd) into dst: 0 at the end of input,
+// READ_CANCELLED (text/terminal) when Ctrl-C cancelled. At a terminal the bytes come as whole
+// inputs: the typed lines up to the last end mark ';' typed; what follows it stays pending (shown
+// under the next prompt, a line of its own "... " after it) until an end mark comes. A secret is
+// read straight from the terminal, never through the editor.
 ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret);
 // Looks again at what standard input and output are at the next read (a harness has given them
 // new files).
@@ -21,12 +26,12 @@ void resetConsoleSource();
 // build has none.
 const char* lineEditorLibrary();
 
-// True when the editor's current line still holds bytes other than blanks and line ends that
-// the scanner has not been given.
-bool lineEditorHoldsUnread();
-// Keeps the current line out of the history (a secret may be read from it).
-void lineEditorForgetLine();
-// Wipes the editor's copies of the bytes of its current line already handed over.
+// Drops what was typed and not yet read (Ctrl-C cancelled it).
+void lineEditorDropInput();
+// Records one whole input, up to its end mark, in the history of its kind (commands apart from
+// the answers of other prompts; a secret never). A value's line ends become single blanks.
+void lineEditorRemember(InputKind kind, const char* s, size_t n);
+// Wipes the editor's copies of the bytes already handed over.
 void lineEditorWipeLine();
 
 // What Tab offers at the text before the cursor. `candidates` sets *from to the offset in

@@ -26,12 +26,8 @@ void (*resumeAction)();
 // The text printed since the last line end: on a terminal it is the prompt the person answers.
 char promptTail[512];
 size_t promptTailLength;
-// True when the person's last line did not end an input: the next line continues it.
-bool lastLineOpen;
 FILE* terminalOut;  // the stream of the terminal itself, under the prompt-watching stdout
 FILE* watchedOut;
-
-constexpr const char* CONTINUATION_PROMPT = "... ";
 
 // Changes the terminal's modes also from the background: with SIGTTOU blocked the change is
 // made instead of stopping the program (a stop there would use up the `fg` that follows).
@@ -121,7 +117,11 @@ void notePrinted(const char* s, size_t n) {
     promptTailLength += n;
 }
 
+// Once Ctrl-C has cancelled, the rest of the output is not shown, until the command loop takes
+// the cancel back at the prompt.
 ssize_t watchedWrite(void*, const char* s, size_t n) {
+    if (cancelRequested())
+        return static_cast<ssize_t>(n);
     writeTerminal(s, n);
     notePrinted(s, n);
     return static_cast<ssize_t>(n);
@@ -164,51 +164,22 @@ ssize_t readPlain(int fd, char* dst, size_t cap) {
     }
 }
 
-bool endsAnInput(const char* s, size_t n) {
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\n' || s[n - 1] == '\r')) n--;
-    return n > 0 && s[n - 1] == ';';
+// Ctrl-C at a read: what was typed is dropped, and the cursor goes to a fresh line.
+ssize_t cancelRead(char* dst, size_t held) {
+    explicit_bzero(dst, held);
+    writeTerminal("^C\n", 3);
+    promptTailLength = 0;
+    return READ_CANCELLED;
 }
 
-// Reads lines of the terminal's own line discipline into dst. With holdUntilEnd, lines are held
-// back until one holds the end mark (a secret's line end is not echoed, so the continuation
-// starts on a line of its own). Ctrl-C drops all that is held and shows the prompt again.
-ssize_t readDisciplineLines(int fd, char* dst, size_t cap, bool holdUntilEnd) {
-    fflush(stdout);
-    const char* continuation = continuationPrompt();
-    if (continuation != nullptr) {
-        fputs(continuation, stdout);
-        fflush(stdout);
-    }
-    char prompt[sizeof promptTail];
-    size_t promptLength = promptTailLength;
-    memcpy(prompt, promptTail, promptLength);
-    size_t held = 0;
-    clearInterrupt();
+// One read of the terminal's own line discipline (one line, or what is left of it).
+ssize_t readDisciplineLine(int fd, char* dst, size_t cap) {
     for (;;) {
-        ssize_t n = waitForTerminalInput(fd) ? read(fd, dst + held, cap - held) : -1;
-        if (n < 0 && (errno == EINTR || interrupted)) {
-            if (interrupted) {
-                interrupted = 0;
-                explicit_bzero(dst, held);
-                held = 0;
-                fputs("^C\n", stdout);
-                fwrite(prompt, 1, promptLength, stdout);
-                fflush(stdout);
-            }
-            continue;
-        }
-        if (n <= 0)
-            return held > 0 ? static_cast<ssize_t>(held) : n;
-        held += static_cast<size_t>(n);
-        if (holdUntilEnd && held < cap && memchr(dst, ';', held) == nullptr) {
-            fputs("\n", stdout);
-            fputs(CONTINUATION_PROMPT, stdout);
-            fflush(stdout);
-            continue;
-        }
-        noteLineRead(dst, held);
-        promptAnswered();
-        return static_cast<ssize_t>(held);
+        if (!waitForTerminalInput(fd))
+            return READ_CANCELLED;
+        ssize_t n = read(fd, dst, cap);
+        if (n >= 0 || errno != EINTR)
+            return n;
     }
 }
 
@@ -243,7 +214,6 @@ void forgetConsole() {
         terminalOut = nullptr;
     }
     promptTailLength = 0;
-    lastLineOpen = false;
 }
 
 bool isConsoleTerminal() {
@@ -258,7 +228,8 @@ void writeTerminal(const char* s, size_t n) {
     while (n > 0) {
         ssize_t k = write(STDOUT_FILENO, s, n);
         if (k < 0) {
-            if (errno == EINTR)
+            // Ctrl-C while a long output waits for the terminal ends that output.
+            if (errno == EINTR && !cancelRequested())
                 continue;
             return;
         }
@@ -274,14 +245,6 @@ const char* promptOnScreen(size_t* length) {
 
 void promptAnswered() {
     promptTailLength = 0;
-}
-
-const char* continuationPrompt() {
-    return promptTailLength == 0 && lastLineOpen ? CONTINUATION_PROMPT : nullptr;
-}
-
-void noteLineRead(const char* s, size_t n) {
-    lastLineOpen = !endsAnInput(s, n);
 }
 
 // Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is
@@ -336,10 +299,15 @@ void setResumeAction(void (*action)()) {
 ssize_t readTerminalLine(int fd, char* dst, size_t cap) {
     if (startConsole() != ConsoleSource::Terminal)
         return readPlain(fd, dst, cap);
-    return readDisciplineLines(fd, dst, cap, false);
+    fflush(stdout);
+    ssize_t n = readDisciplineLine(fd, dst, cap);
+    if (n == READ_CANCELLED)
+        return cancelRead(dst, 0);
+    promptTailLength = 0;
+    return n;
 }
 
-ssize_t readTerminalSecret(int fd, char* dst, size_t cap) {
+ssize_t readTerminalSecret(int fd, char* dst, size_t cap, size_t held) {
     ConsoleSource s = startConsole();
     struct termios saved;
     bool quiet = false;
@@ -349,9 +317,51 @@ ssize_t readTerminalSecret(int fd, char* dst, size_t cap) {
         setModes(silent);
         quiet = true;
     }
-    ssize_t n = s == ConsoleSource::Terminal ? readDisciplineLines(fd, dst, cap, true)
-                                             : readPlain(fd, dst, cap);
+    fflush(stdout);
+    ssize_t result;
+    if (s != ConsoleSource::Terminal) {
+        result = readPlain(fd, dst, cap);
+    } else {
+        // The lines are held back until one holds the end mark, so that Ctrl-C drops all of
+        // it; a secret's line end is not echoed, so each continuation starts a line of its own.
+        if (held > 0) {
+            fputs("\n", stdout);
+            fputs(CONTINUATION_PROMPT, stdout);
+            fflush(stdout);
+        }
+        for (;;) {
+            ssize_t n = readDisciplineLine(fd, dst + held, cap - held);
+            if (n == READ_CANCELLED) {
+                result = cancelRead(dst, held);
+                break;
+            }
+            if (n <= 0) {
+                explicit_bzero(dst, held);
+                result = n;
+                break;
+            }
+            held += static_cast<size_t>(n);
+            if (held < cap && memchr(dst, ';', held) == nullptr) {
+                fputs("\n", stdout);
+                fputs(CONTINUATION_PROMPT, stdout);
+                fflush(stdout);
+                continue;
+            }
+            promptTailLength = 0;
+            result = static_cast<ssize_t>(held);
+            break;
+        }
+    }
     if (quiet)
         setModes(saved);
-    return n;
+    return result;
+}
+
+void moveToFreshLine() {
+    if (watchedOut == nullptr)
+        return;
+    fflush(stdout);
+    if (promptTailLength > 0)
+        writeTerminal("\n", 1);
+    promptTailLength = 0;
 }

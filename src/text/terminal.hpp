@@ -32,11 +32,8 @@ void writeTerminal(const char* s, size_t n);
 const char* promptOnScreen(size_t* length);
 // The person answered the prompt: the next line starts with none.
 void promptAnswered();
-// The prompt for a line that continues an input (no output came since the last line), or null.
-const char* continuationPrompt();
-// Notes whether the line just read ended an input (its last character other than blanks and
-// line ends is ';').
-void noteLineRead(const char* s, size_t n);
+// After a cancelled output or a Ctrl-D: what comes next starts on a line of its own.
+void moveToFreshLine();
 
 // Waits until fd can be read; false when Ctrl-C came first (or had come since the last
 // clearInterrupt).
@@ -48,11 +45,16 @@ void clearInterrupt();
 // the terminal's modes of the moment of the stop restored (the line editor redraws its line).
 void setResumeAction(void (*action)());
 
+// The prompt of a line that continues an input.
+constexpr const char* CONTINUATION_PROMPT = "... ";
+// What a terminal read gives when Ctrl-C came while it waited.
+constexpr ssize_t READ_CANCELLED = -2;
+
 // A line from the terminal without an editor: the terminal's own line discipline edits it.
-// Ctrl-C drops what was typed of it and shows the prompt again. 0 at the end of input.
+// Ctrl-C gives READ_CANCELLED, on a fresh line. 0 at the end of input.
 ssize_t readTerminalLine(int fd, char* dst, size_t cap);
 // A secret from the terminal: echo off while it is read (back on afterwards, also after the end
-// of input or a signal), its lines held back until one holds the end mark ';' so that Ctrl-C
-// drops all of it, never an editor or a history. On a terminal whose output goes elsewhere the
-// bytes come as they are read.
-ssize_t readTerminalSecret(int fd, char* dst, size_t cap);
+// of input or a signal), never an editor or a history. dst already holds `held` bytes of it.
+// Its lines are held back until one holds the end mark ';', so that Ctrl-C (READ_CANCELLED)
+// drops all of it. On a terminal whose output goes elsewhere the bytes come as they are read.
+ssize_t readTerminalSecret(int fd, char* dst, size_t cap, size_t held);

@@ -56,7 +56,11 @@ void UTAS(int idKicau) {
     insertLastListDinUtas(&lDinUtas, thread);
     noteStateChange();
 
-    sambungKicauanUtasNode(first, IDUtas, 1, thread);
+    // Cancelled at its first continuation, the thread keeps its main tweet only.
+    if (!sambungKicauanUtasNode(first, IDUtas, 1, thread)) {
+        free(first);
+        return;
+    }
     int position = 2;
     while (true) {
         puts("Apakah Anda ingin melanjutkan utas ini? (YA/TIDAK) ");

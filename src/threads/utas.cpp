@@ -5,6 +5,7 @@
 
 #include "state/globalvar.hpp"
 #include "text/answers.hpp"
+#include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 
@@ -177,19 +178,25 @@ bool sambungKicauanUtas(int idUtas, int position, ListUtas l) {
     NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
     if (node == nullptr)
         return false;
-    sambungKicauanUtasNode(node, idUtas, position, l);
+    if (!sambungKicauanUtasNode(node, idUtas, position, l)) {
+        free(node);
+        return false;
+    }
     return true;
 }
 
-void sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l) {
+bool sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l) {
     DATETIME now = SekarangDATETIME();
     puts("\nMasukkan kicauan: ");
     // Continuations are not tested for blanks: an answer of only ';' is kept as the empty text.
     Word text = readAnswerSentence();
+    if (isInputCancelled())
+        return false;
     node->info = createKicauanUtas(idUtas, -1, currentPengguna.nama, now, text);
     NodeKicauanUtas* before = nodeAt(l, position - 1);
     node->next = before->next;
     before->next = node;
+    return true;
 }
 
 void freeListUtas(ListUtas* l) {

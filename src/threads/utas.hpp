@@ -45,9 +45,11 @@ void displayListUtasInto(OutputBuffer* out, ListUtas l);
 bool IDKicauFound(int idKicau);
 bool isIDKicauValid(int idKicau);
 // Reads one continuation and inserts it at position (at least 1, at most the length). The node
-// is made before anything is read: false, with nothing read and nothing changed, when no memory.
+// is made before anything is read: false, with nothing read and nothing changed, when no memory
+// (or nothing changed when the read was cancelled).
 bool sambungKicauanUtas(int idUtas, int position, ListUtas l);
-// The same with a node made beforehand by the caller, which the thread then owns; cannot fail.
-void sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l);
+// The same with a node made beforehand by the caller, which the thread then owns. False, with
+// the node not in the thread, when Ctrl-C cancelled the read of its text at a terminal.
+bool sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, ListUtas l);
 // Releases every node of the thread and leaves it empty.
 void freeListUtas(ListUtas* l);

@@ -12,6 +12,7 @@
 #include "state/statechange.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
+#include "text/terminal.hpp"
 #include "text/visibletext.hpp"
 #include "text/wordoperations.hpp"
 #include "users/profil.hpp"
@@ -187,6 +188,34 @@ bool toStoredPassword(Word line, Word* stored) {
     return ok;
 }
 
+// The password of a new account. At a terminal, where it is typed blind, it is asked twice, and
+// both again while the two differ: a slip of the finger would lock the account for good. False
+// when Ctrl-C gave the registration up (or the input ended there).
+static bool readNewPassword(Word* sandi) {
+    for (;;) {
+        printf("Masukkan kata sandi: ");
+        *sandi = readSecretAnswer();
+        printf("\n");
+        if (!isConsoleTerminal())
+            return true;
+        if (isInputEnded())
+            break;
+        printf("Ulangi kata sandi: ");
+        Word again = readSecretAnswer();
+        printf("\n");
+        bool same = !isInputEnded() && isSameWord(*sandi, again);
+        wipeWord(&again);
+        if (same)
+            return true;
+        if (isInputEnded())
+            break;
+        wipeWord(sandi);
+        puts("Kedua kata sandi tidak sama. Masukkan kata sandi sekali lagi.");
+    }
+    wipeWord(sandi);
+    return false;
+}
+
 static bool isBlankName(const Word& w) {
     for (int i = 0; i < w.length; i++) {
         if (w.chars[i] != BLANK && w.chars[i] != NEWLINE)
@@ -221,9 +250,9 @@ void Daftar() {
         puts("Wah, sayang sekali nama tersebut telah diambil.");
         return;
     }
-    printf("Masukkan kata sandi: ");
-    Word sandi = readSecretAnswer();
-    printf("\n");
+    Word sandi;
+    if (!readNewPassword(&sandi))
+        return;
     if (holdsNul(sandi)) {
         wipeWord(&sandi);
         puts("Kata sandi tidak boleh memuat karakter NUL.");

@@ -157,6 +157,9 @@ bool readProfileField(const ProfileField& f, Word* value) {
     puts(f.question);
     Word answer = f.read(true);
     bool retry = false;
+    // Ctrl-C at a terminal gives the dialogue up: the fields answered before stay.
+    if (isInputCancelled())
+        return false;
     while (!f.accept(answer, retry, value)) {
         if (isInputEnded())
             return false;
@@ -164,6 +167,8 @@ bool readProfileField(const ProfileField& f, Word* value) {
         puts(f.question);
         answer = f.read(false);
         retry = true;
+        if (isInputCancelled())
+            return false;
     }
     return true;
 }

@@ -29,6 +29,12 @@ class Terminal {
   public:
     // Starts ciprik on a new pseudo-terminal, in the source tree (so samples/contoh is there).
     bool start(const char* firstArgument = nullptr) {
+        return startProgram(CIPRIK_PROGRAM, firstArgument, nullptr);
+    }
+    // Starts an interactive shell with job control (prompt "$ ") on the pseudo-terminal.
+    bool startShell() { return startProgram("/bin/sh", "-i", "PS1=$ "); }
+
+    bool startProgram(const char* program, const char* firstArgument, const char* setting) {
         struct winsize size {};
         size.ws_row = 40;
         size.ws_col = 120;
@@ -41,7 +47,9 @@ class Terminal {
             setenv("TERM", "xterm", 1);
             setenv("INPUTRC", "/dev/null", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            execl(CIPRIK_PROGRAM, "ciprik", firstArgument, static_cast<char*>(nullptr));
+            if (setting != nullptr)
+                putenv(const_cast<char*>(setting));
+            execl(program, program, firstArgument, static_cast<char*>(nullptr));
             _exit(127);
         }
         return true;
@@ -108,6 +116,89 @@ class Terminal {
     bool echoIsOn() {
         struct termios t;
         return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
+    }
+
+    // The last line of the screen as a terminal shows it: carriage returns, backspaces, cursor
+    // moves, inserts and erases of the line are played (enough for the line editor's output).
+    std::string lastLine() const {
+        size_t start = screen_.rfind('\n');
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string line;
+        size_t col = 0;
+        for (size_t i = start; i < screen_.size(); i++) {
+            char c = screen_[i];
+            if (c == '\r') {
+                col = 0;
+            } else if (c == '\b') {
+                col = col > 0 ? col - 1 : 0;
+            } else if (c == '\x1b' && i + 1 < screen_.size() && screen_[i + 1] == '[') {
+                size_t j = i + 2;
+                int n = 0;
+                bool any = false;
+                while (j < screen_.size() && (isdigit(static_cast<unsigned char>(screen_[j])) ||
+                                              screen_[j] == '?' || screen_[j] == ';')) {
+                    if (isdigit(static_cast<unsigned char>(screen_[j]))) {
+                        n = n * 10 + (screen_[j] - '0');
+                        any = true;
+                    }
+                    j++;
+                }
+                if (j >= screen_.size())
+                    break;
+                if (!any)
+                    n = 1;
+                char f = screen_[j];
+                if (f == 'C')
+                    col += static_cast<size_t>(n);
+                else if (f == 'D')
+                    col = col > static_cast<size_t>(n) ? col - static_cast<size_t>(n) : 0;
+                else if (f == 'K' && col < line.size())
+                    line.erase(col);
+                else if (f == '@' && col <= line.size())
+                    line.insert(col, static_cast<size_t>(n), ' ');
+                else if (f == 'P' && col < line.size())
+                    line.erase(col, static_cast<size_t>(n));
+                i = j;
+            } else if (static_cast<unsigned char>(c) >= 0x20) {
+                if (col > line.size())
+                    line.resize(col, ' ');
+                if (col == line.size())
+                    line += c;
+                else
+                    line[col] = c;
+                col++;
+            }
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    }
+
+    // Waits until a ciprik of this terminal's session is stopped (job control); false when none
+    // is within the wait.
+    bool waitUntilProgramStopped() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+                std::FILE* f = std::fopen((entry.path() / "stat").c_str(), "r");
+                if (f == nullptr)
+                    continue;
+                char line[512] = {};
+                size_t n = std::fread(line, 1, sizeof line - 1, f);
+                std::fclose(f);
+                std::string stat(line, n);
+                size_t close = stat.rfind(')');
+                if (close == std::string::npos || stat.find("(ciprik)") == std::string::npos)
+                    continue;
+                char state = 0;
+                int ppid = 0, group = 0, session = 0;
+                if (std::sscanf(stat.c_str() + close + 1, " %c %d %d %d", &state, &ppid, &group,
+                                &session) == 4 &&
+                    session == pid_ && state == 'T')
+                    return true;
+            }
+            readSome(5);
+        }
+        return false;
     }
 
     pid_t pid() const { return pid_; }
@@ -190,6 +281,7 @@ const char* const UP = "\x1b[A";
             GTEST_SKIP() << "built without a line editor"; \
     } while (false)
 const char* const NOT_LOGGED_IN = "Anda belum login! Masuk terlebih dahulu";
+const char* const NOT_LOGGED_IN_SHORT = "Maaf, anda belum login!";
 
 TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     REQUIRE_LINE_EDITOR();
@@ -293,8 +385,9 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
     EXPECT_TRUE(t.waitFor("| ID = "));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    // Neither the screen nor the history ever holds the password.
-    for (const char* line : {";", "KICAUAN", "ani;", "MASUK;", "samples/contoh;"}) {
+    // Neither the screen nor the history ever holds the password; the history holds whole
+    // commands, the answers apart.
+    for (const char* line : {"KICAUAN;", "MASUK;"}) {
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
         ASSERT_TRUE(t.waitFor(line)) << line;
     }
@@ -316,11 +409,11 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     ASSERT_TRUE(t.waitFor("berhasil logout"));
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
-    // The history goes from KELUAR straight to the folder answer.
+    // The pasted line went into the history as its inputs: the command, apart from the answers.
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     ASSERT_TRUE(t.waitFor("KELUAR;"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
-    ASSERT_TRUE(t.waitFor("samples/contoh;"));
+    ASSERT_TRUE(t.waitFor("MASUK;"));
     EXPECT_EQ(t.screen().find("ani123", before), std::string::npos) << t.screen().substr(before);
 }
 
@@ -339,15 +432,157 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // At the password prompt Ctrl-C drops every typed character, those of lines already ended
-    // included, and asks again.
+    // included, and gives up the log in.
     ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
     ASSERT_NO_FATAL_FAILURE(t.type("sa\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.type("lah"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
-    ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
-    EXPECT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+    EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN));
     EXPECT_EQ(t.screen().find("salah"), std::string::npos);
+    EXPECT_EQ(t.screen().find("berhasil masuk"), std::string::npos);
+}
+
+TEST(Terminal, CtrlCDropsTheWholePendingInput) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("HAPUS_BALASAN 1\r"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("3;\r"));
+    ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("BALASAN 1;\r"));
+    EXPECT_TRUE(t.waitFor("Semangat, Budi!"));
+    EXPECT_EQ(t.screen().find("Balasan berhasil dihapus."), std::string::npos);
+}
+
+TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("kicauan yang batal\r"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // The next input is a command again, and nothing was published.
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor("Selamat pagi, CipRik!"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(t.screen().find("| kicauan yang batal"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen().find("Selamat! kicauan"), std::string::npos) << t.screen();
+}
+
+TEST(Terminal, PendingInputIsShownUnderTheNextPrompt) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    // Enter on an empty line asks the same again, with nothing pending.
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("DAFTAR_TEMAN; xyz\r"));
+    ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
+    ASSERT_TRUE(t.waitFor(">>> xyz"));
+    // The first line left open tells once how an input ends.
+    ASSERT_TRUE(t.waitFor("Setiap masukan diakhiri dengan ';'"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN\r"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(";\r"));
+    ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN_SHORT));
+    const std::string hint = "Setiap masukan diakhiri";
+    EXPECT_EQ(t.screen().find(hint), t.screen().rfind(hint)) << "the hint is given once";
+    // Up recalls the two lines as one command.
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
+    EXPECT_TRUE(t.waitFor("KICAUAN;"));
+}
+
+TEST(Terminal, CtrlDDropsThePendingInputAndEnds) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN\r"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
+    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_EQ(t.screen().find("anda belum login"), std::string::npos) << t.screen();
+}
+
+TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR\r"));
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
+    ASSERT_TRUE(t.waitFor(question));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TIDAK;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // KELUAR was dropped, never run: eko is still logged in.
+    EXPECT_EQ(t.screen().find("berhasil logout"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
+    ASSERT_TRUE(t.waitFor(question));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("YA;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_TRUE(t.waitFor("untuk dimuat: "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("contoh"));
+    ASSERT_TRUE(t.waitFor("contoh"));
+    // Home, then typing at the start of the line, then End.
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1b[Hsamples/\x1b[F"));
+    ASSERT_TRUE(t.waitFor("samples/"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";"));
+    ASSERT_TRUE(t.waitFor(";"));
+    EXPECT_EQ(t.lastLine(), "Silahkan masukan folder konfigurasi untuk dimuat: samples/contoh;");
+    ASSERT_NO_FATAL_FAILURE(t.type("\r"));
+    EXPECT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
+}
+
+TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
+    Terminal t;
+    if (!t.startShell())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(
+        t.type(std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    for (int round = 0; round < 8; round++) {
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x1a"));
+        ASSERT_TRUE(t.waitFor("$ ")) << "round " << round;
+        // A person types fg after the program has stopped, not while its handler still runs.
+        ASSERT_TRUE(t.waitUntilProgramStopped()) << "round " << round;
+        ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+        // The prompt is drawn again on resume.
+        ASSERT_TRUE(t.waitFor(">>> ")) << "round " << round;
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+        ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN)) << "round " << round;
+        ASSERT_TRUE(t.waitFor(">>> "));
+    }
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+    EXPECT_TRUE(t.waitFor("selesai"));
+    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+    t.waitForExit();
 }
 
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
@@ -412,6 +647,8 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
     ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
+    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
     ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
     ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
     ASSERT_NO_FATAL_FAILURE(t.type(std::string("SIMPAN ") + folder + ";\r"));
