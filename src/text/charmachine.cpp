@@ -116,7 +116,7 @@ bool takeInputCancel() {
     if (!inputCancelled && !cancelRequested())
         return false;
     // What the cancelled command still printed is not shown either.
-    fflush(stdout);
+    showOutputAgain();
     inputCancelled = false;
     explicit_bzero(buffer, touched);
     next = filled = touched = 0;

@@ -515,6 +515,7 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
         if (cancelled) {
             freeLine(line);
             dropTypedInput();
+            dropOutputUntilPrompt();
             return READ_CANCELLED;
         }
         if (line == nullptr) {
@@ -563,8 +564,10 @@ ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
     if (startConsole() != ConsoleSource::Terminal)
         return secret ? readTerminalSecret(fd, dst, cap, 0) : readTerminalLine(fd, dst, cap);
     // A Ctrl-C that came while the program worked ends the read of the same command at once.
-    if (cancelRequested())
+    if (cancelRequested()) {
+        dropOutputUntilPrompt();
         return READ_CANCELLED;
+    }
     if (readyNext < ready.length)
         return giveReady(dst, cap);
     if (!secret)

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ void (*resumeAction)();
 // The text printed since the last line end: on a terminal it is the prompt the person answers.
 char promptTail[512];
 size_t promptTailLength;
+// Output dropped after a cancel; the lines printed since the last read.
+bool droppingOutput;
+size_t linesSinceRead;
 FILE* terminalOut;  // the stream of the terminal itself, under the prompt-watching stdout
 FILE* watchedOut;
 
@@ -117,13 +121,24 @@ void notePrinted(const char* s, size_t n) {
     promptTailLength += n;
 }
 
-// Once Ctrl-C has cancelled, the rest of the output is not shown, until the command loop takes
-// the cancel back at the prompt.
+// The rows of the terminal; a long output is one of more lines than that.
+size_t terminalRows() {
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+        return size.ws_row;
+    return 24;
+}
+
+// Once a command gave up at Ctrl-C (a cancelled read, or Ctrl-C in a long output), what it
+// still prints is not shown, until the command loop takes the cancel back at the prompt.
 ssize_t watchedWrite(void*, const char* s, size_t n) {
-    if (cancelRequested())
+    if (!droppingOutput && cancelRequested() && linesSinceRead > terminalRows())
+        droppingOutput = true;
+    if (droppingOutput)
         return static_cast<ssize_t>(n);
     writeTerminal(s, n);
     notePrinted(s, n);
+    for (size_t i = 0; i < n; i++) linesSinceRead += s[i] == '\n';
     return static_cast<ssize_t>(n);
 }
 
@@ -169,6 +184,7 @@ ssize_t cancelRead(char* dst, size_t held) {
     explicit_bzero(dst, held);
     writeTerminal("^C\n", 3);
     promptTailLength = 0;
+    dropOutputUntilPrompt();
     return READ_CANCELLED;
 }
 
@@ -231,6 +247,8 @@ void writeTerminal(const char* s, size_t n) {
             // Ctrl-C while a long output waits for the terminal ends that output.
             if (errno == EINTR && !cancelRequested())
                 continue;
+            if (errno == EINTR)
+                droppingOutput = true;
             return;
         }
         s += k;
@@ -245,6 +263,16 @@ const char* promptOnScreen(size_t* length) {
 
 void promptAnswered() {
     promptTailLength = 0;
+    linesSinceRead = 0;
+}
+
+void dropOutputUntilPrompt() {
+    droppingOutput = true;
+}
+
+void showOutputAgain() {
+    fflush(stdout);
+    droppingOutput = false;
 }
 
 // Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is

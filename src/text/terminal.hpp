@@ -32,6 +32,10 @@ void writeTerminal(const char* s, size_t n);
 const char* promptOnScreen(size_t* length);
 // The person answered the prompt: the next line starts with none.
 void promptAnswered();
+// A command that Ctrl-C cancelled prints nothing more: its output is dropped until the command
+// loop, back at its prompt, shows output again (what was still buffered is dropped too).
+void dropOutputUntilPrompt();
+void showOutputAgain();
 // After a cancelled output or a Ctrl-D: what comes next starts on a line of its own.
 void moveToFreshLine();
 

@@ -717,7 +717,7 @@ TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
 
 // A folder like the sample but with a tweet file long enough that its load is still running
 // when the person presses Ctrl-C.
-std::string writeLongFolder() {
+std::string writeLongFolder(int tweets = 500000) {
     char folder[] = "/tmp/ciprik_tty_XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return "";
@@ -725,7 +725,7 @@ std::string writeLongFolder() {
     fs::path sample = fs::path(CIPRIK_SOURCE_DIR) / "samples" / "contoh";
     for (const char* name : {"pengguna.config", "balasan.config", "draf.config", "utas.config"})
         fs::copy_file(sample / name, fs::path(folder) / name);
-    constexpr int TWEETS = 500000;
+    const int TWEETS = tweets;
     FILE* f = fopen((fs::path(folder) / "kicauan.config").c_str(), "w");
     if (f == nullptr)
         return "";
@@ -734,6 +734,29 @@ std::string writeLongFolder() {
         fprintf(f, "%d\nKicauan panjang nomor %d\n0\nani\n22/12/2026 19:29:57\n", k, k);
     fclose(f);
     return folder;
+}
+
+TEST(Terminal, CtrlCStopsALongListing) {
+    constexpr int TWEETS = 60000;
+    std::string folder = writeLongFolder(TWEETS);
+    ASSERT_FALSE(folder.empty());
+    Terminal t;
+    START_OR_SKIP(t, folder.c_str());
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor("Kicauan panjang nomor 59990"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    size_t listed = 0;
+    for (size_t at = t.screen().find("| ID = "); at != std::string::npos;
+         at = t.screen().find("| ID = ", at + 1))
+        listed++;
+    EXPECT_LT(listed, static_cast<size_t>(TWEETS));
+    EXPECT_EQ(t.screen().find("Kicauan panjang nomor 1\r\n"), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
