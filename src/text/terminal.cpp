@@ -289,8 +289,11 @@ bool waitForTerminalInput(int fd) {
             break;
         if (resumed) {
             resumed = 0;
+            // The terminal's own line discipline keeps what was typed; the prompt comes back.
             if (resumeAction != nullptr)
                 resumeAction();
+            else
+                writeTerminal(promptTail, promptTailLength);
         }
         struct pollfd p = {fd, POLLIN, 0};
         int r = ppoll(&p, 1, nullptr, &others);

@@ -503,6 +503,8 @@ TEST(Terminal, PendingInputIsShownUnderTheNextPrompt) {
     EXPECT_EQ(t.screen().find(hint), t.screen().rfind(hint)) << "the hint is given once";
     // Up recalls the two lines as one command.
     ASSERT_TRUE(t.waitFor(">>> "));
+    if (!CIPRIK_HAS_LINE_EDITOR)
+        return;
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     EXPECT_TRUE(t.waitFor("KICAUAN;"));
 }
