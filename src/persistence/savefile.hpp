@@ -24,10 +24,10 @@ struct SaveFile {
 };
 
 // Creates path afresh for writing, through the open folder (folderdir.hpp) when it is one of its
-// entries: a stale file or link of that name is removed first, and the
-// new file is made with O_EXCL and O_NOFOLLOW, so a link planted there is never followed. Its
-// mode is 0600, or the stricter mode of the saved file it will replace (path without
-// SAVE_TEMP_SUFFIX). False when it cannot be created.
+// entries: a stale file or link of that name is removed first, and the new file is made with
+// O_EXCL and O_NOFOLLOW, so a link planted there is never followed. Its mode is 0600, or the
+// stricter mode of the saved file it will replace (path without SAVE_TEMP_SUFFIX). False when it
+// cannot be created.
 bool openSaveFile(const char* path, SaveFile* out);
 // Flushes, syncs and closes the file. False when any step failed or a write had failed before.
 bool closeSaveFile(SaveFile* s);
