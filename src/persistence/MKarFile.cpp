@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -87,6 +88,50 @@ void copyRun(char* out, size_t room, const char* from, size_t span) {
 #endif
 }
 
+// Where the line feeds of the block are, a bit for each byte: marked once a block, so that a line
+// read in place finds its end in a word or two.
+uint64_t lineFeedBits[BLOCK_SIZE / 64 + 1];
+
+void markLineFeeds() {
+    size_t words = (blockLength + 63) / 64;
+    for (size_t w = 0; w < words; w++) {
+        const char* p = block + w * 64;
+        uint64_t m = 0;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (int q = 0; q < 4; q++) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+            m |= static_cast<uint64_t>(
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+                 << (16 * q);
+        }
+#else
+        for (int b = 0; b < 64; b++)
+            if (p[b] == '\n')
+                m |= uint64_t{1} << b;
+#endif
+        lineFeedBits[w] = m;
+    }
+    // The slack past the block's end holds no line feed of the file.
+    if (blockLength % 64 != 0)
+        lineFeedBits[words - 1] &= (uint64_t{1} << (blockLength % 64)) - 1;
+}
+
+// The position of the first line feed of the block at or after `from`, or blockLength.
+size_t nextLineFeed(size_t from) {
+    size_t words = (blockLength + 63) / 64;
+    size_t w = from / 64;
+    if (w >= words)
+        return blockLength;
+    uint64_t m = lineFeedBits[w] & (~uint64_t{0} << (from % 64));
+    while (m == 0) {
+        if (++w >= words)
+            return blockLength;
+        m = lineFeedBits[w];
+    }
+    return w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+}
+
 void findCarriageReturn() {
     const void* cr = memchr(block + nextAt, '\r', blockLength - nextAt);
     crAt = cr == nullptr ? blockLength : static_cast<size_t>(static_cast<const char*>(cr) - block);
@@ -100,6 +145,7 @@ bool refill() {
             blockLength = static_cast<size_t>(n);
             nextAt = 0;
             findCarriageReturn();
+            markLineFeeds();
             return true;
         }
         if (n < 0 && errno == EINTR)
@@ -172,6 +218,25 @@ int copyMKarFileLine(char* out, int room) {
         }
     }
     return n;
+}
+
+bool viewMKarFileLine(const char** line, int* length, int room) {
+    if (pita < 0 || EOPFile || currentCharFile == '\r')
+        return false;
+    size_t at = nextAt - 1;
+    size_t end = nextLineFeed(at);
+    if (end + 1 >= blockLength || end - at > static_cast<size_t>(room))
+        return false;
+    size_t lf = end - at;
+    // A carriage return already passed is looked for anew by the copying path.
+    if (crAt < nextAt || crAt < at + lf)
+        return false;
+    *line = block + at;
+    *length = static_cast<int>(lf);
+    nextAt = at + lf + 1;
+    currentCharFile = block[nextAt++];
+    retval = 1;
+    return true;
 }
 
 void stopMKarFile() {

@@ -13,6 +13,16 @@ void advMKarFile();
 // currentCharFile is the first character not copied, as if advMKarFile had been called after
 // each one.
 int copyMKarFileLine(char* out, int room);
+// The fast path of a reader that parses each line where it lies. When the line that starts at
+// currentCharFile ends in a line feed inside the block read last, holds no carriage return and at
+// most `room` characters, and the block holds a character after its line feed: *line and *length
+// are set to the line in place (valid until the next read of this file), the file moves past the
+// line end as copyMKarFileLine and one advMKarFile after it would, and the result is true.
+// Otherwise the result is false and nothing moves.
+bool viewMKarFileLine(const char** line, int* length, int room);
+// How many bytes past the end of a line in place may be read (not used): a reader may look at it
+// sixteen bytes at a time.
+constexpr int MKAR_FILE_LINE_SLACK = 16;
 // Closes the file before its end (a reader that refuses a damaged file stops there).
 void stopMKarFile();
 

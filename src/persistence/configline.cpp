@@ -12,6 +12,7 @@
 #include "state/globalvar.hpp"
 #include "text/cancel.hpp"
 #include "text/visibletext.hpp"
+#include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
 #include "users/liststatikpengguna.hpp"
 
@@ -61,6 +62,12 @@ bool ConfigLines::next() {
     // like a damaged one, so the state in memory stays as it was.
     if (cancelRequested())
         return refuseCancel();
+    // Most lines lie whole in the block just read: they are parsed there, not copied first.
+    if (lineNo_ > 0 && viewMKarFileLine(&line_, &length_, BARIS_CAP)) {
+        lineNo_++;
+        readable_ = length_ + MKAR_FILE_LINE_SLACK;
+        return true;
+    }
     if (lineNo_ == 0) {
         STARTBaris(path_);
     } else {
@@ -79,6 +86,9 @@ bool ConfigLines::next() {
         return refuse("berkas tidak dapat dibaca");
     if (isBarisTooLong())
         return refuse("baris terlalu panjang");
+    line_ = currentBaris.chars;
+    length_ = currentBaris.length;
+    readable_ = BARIS_CAP;
     return true;
 }
 
@@ -91,7 +101,7 @@ bool ConfigLines::finish() {
 bool ConfigLines::number(int* out) {
     if (!next())
         return false;
-    if (!parseInteger(currentBaris.chars, currentBaris.length, out))
+    if (!parseInteger(line_, length_, out))
         return refuse("bukan bilangan");
     return true;
 }
@@ -115,15 +125,50 @@ bool ConfigLines::tweet(int* out) {
 bool ConfigLines::text(Word* out) {
     if (!next())
         return false;
-    if (!decodeText(currentBaris.chars, currentBaris.length, out))
+    if (!decodeText(line_, length_, readable_, out))
         return refuse("teks lebih dari 280 karakter");
     return true;
+}
+
+namespace {
+unsigned nameHash(const char* s, int n) {
+    unsigned h = 2166136261u;
+    for (int i = 0; i < n; i++) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+    return h;
+}
+}  // namespace
+
+void ConfigLines::indexAuthors() {
+    authorsIndexed_ = true;
+    int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
+    for (int id = 0; id < n; id++) {
+        const Word& nama = dataPengguna.contents[id].nama;
+        // A name that the user file repeats stays its first user's, as getIdPengguna finds it.
+        if (findAuthor(nama) >= 0)
+            continue;
+        unsigned h = nameHash(nama.chars, nama.length > 0 ? nama.length : 0);
+        while (authorSlots_[h % AUTHOR_SLOTS] != 0) h++;
+        authorSlots_[h % AUTHOR_SLOTS] = id + 1;
+    }
+}
+
+int ConfigLines::findAuthor(const Word& name) const {
+    unsigned h = nameHash(name.chars, name.length > 0 ? name.length : 0);
+    for (;; h++) {
+        int slot = authorSlots_[h % AUTHOR_SLOTS];
+        if (slot == 0)
+            return -1;
+        if (isSameWord(dataPengguna.contents[slot - 1].nama, name))
+            return slot - 1;
+    }
 }
 
 bool ConfigLines::author(Word* out) {
     if (!text(out))
         return false;
-    if (getIdPengguna(*out) < 0)
+    if (!authorsIndexed_)
+        indexAuthors();
+    if (findAuthor(*out) < 0)
         return refuse("pengguna tidak dikenal");
     return true;
 }
@@ -131,14 +176,14 @@ bool ConfigLines::author(Word* out) {
 bool ConfigLines::datetime(DATETIME* out) {
     if (!next())
         return false;
-    if (!parseDatetimeText(currentBaris.chars, currentBaris.length, out))
+    if (!parseDatetimeText(line_, length_, out))
         return refuse("tanggal dan waktu tidak sah");
     return true;
 }
 
 bool ConfigLines::is(const char* s) const {
     int n = static_cast<int>(strlen(s));
-    return currentBaris.length == n && memcmp(currentBaris.chars, s, static_cast<size_t>(n)) == 0;
+    return length_ == n && memcmp(line_, s, static_cast<size_t>(n)) == 0;
 }
 
 long long ConfigLines::recordsThatFit(int count, long long minBytes) const {

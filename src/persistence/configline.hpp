@@ -24,7 +24,7 @@
 #include "time/datetime.hpp"
 
 // One configuration file read line by line, with the number of the current line for the
-// refusal that names it. The current line is in currentBaris. The file is closed when the
+// refusal that names it. The current line is line(). The file is closed when the
 // reader is done with it, however it ends.
 class ConfigLines {
   public:
@@ -34,6 +34,10 @@ class ConfigLines {
     ConfigLines& operator=(const ConfigLines&) = delete;
 
     int lineNo() const { return lineNo_; }
+    // The current line, without its line end: in the file scanner's block where it lies whole in
+    // it, else in currentBaris. Valid until the next line is read.
+    const char* line() const { return line_; }
+    int length() const { return length_; }
 
     // Each refusal prints its line, closes the file and returns false.
     bool refuseAt(int line, const char* reason);
@@ -68,8 +72,19 @@ class ConfigLines {
     long long recordsThatFit(int count, long long minBytes) const;
 
   private:
+    // The loaded users' names by a hash of their bytes, made at the file's first author: an author
+    // is then found with a comparison or two, not one per user. Slot values are ids + 1, 0 empty.
+    static constexpr int AUTHOR_SLOTS = 64;
+    void indexAuthors();
+    int findAuthor(const Word& name) const;
+
     const char* path_;
     int lineNo_ = 0;
+    const char* line_ = nullptr;
+    int length_ = 0;
+    int readable_ = 0;  // how far from line_ may be read: a line in place has the block after it
+    bool authorsIndexed_ = false;
+    int authorSlots_[AUTHOR_SLOTS] = {};
 };
 
 // While quiet, a refusal prints nothing: a check that reads files only to know whether they read

@@ -49,19 +49,20 @@ bool ReadDrafConfig(const char* path) {
         if (!in.next())
             return false;
         // A name may hold blanks: the count is what follows the last one.
-        int blank = currentBaris.length - 1;
-        while (blank >= 0 && currentBaris.chars[blank] != ' ') blank--;
+        const char* line = in.line();
+        int blank = in.length() - 1;
+        while (blank >= 0 && line[blank] != ' ') blank--;
         if (blank < 0)
             return in.refuse("kepala blok draf tanpa spasi");
         int d;
-        if (!parseInteger(currentBaris.chars + blank + 1, currentBaris.length - blank - 1, &d))
+        if (!parseInteger(line + blank + 1, in.length() - blank - 1, &d))
             return in.refuse("bukan bilangan");
         if (d < 0)
             return in.refuse("jumlah negatif");
         if (d == 0)
             return in.refuse("blok tanpa draf");
         Word nama;
-        if (!decodeText(currentBaris.chars, blank, &nama))
+        if (!decodeText(line, blank, &nama))
             return in.refuse("teks lebih dari 280 karakter");
         int id = getIdPengguna(nama);
         if (id < 0)

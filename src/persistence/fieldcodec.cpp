@@ -85,12 +85,9 @@ int encodeText(const Word& w, char* out) {
     return k;
 }
 
-bool decodeText(const char* s, int n, Word* out) {
-    // Up to the first backslash nothing changes: that part goes in one copy.
-    int plain = runBeforeBackslash(s, n);
-    if (plain > NMax)
-        return false;
-    copyPlain(out->chars, s, plain);
+namespace {
+// The escapes from `plain` on, the bytes before it already in out.
+bool decodeFrom(const char* s, int n, int plain, Word* out) {
     int k = plain;
     for (int i = plain; i < n; i++) {
         char c = s[i];
@@ -113,7 +110,41 @@ bool decodeText(const char* s, int n, Word* out) {
     out->length = k;
     return true;
 }
+}  // namespace
 
+bool decodeText(const char* s, int n, Word* out) {
+    // Up to the first backslash nothing changes: that part goes in one copy.
+    int plain = runBeforeBackslash(s, n);
+    if (plain > NMax)
+        return false;
+    copyPlain(out->chars, s, plain);
+    return decodeFrom(s, n, plain, out);
+}
+
+bool decodeText(const char* s, int n, int readable, Word* out) {
+#if defined(__SSE2__)
+    // Whole pieces fit in the word up to its last sixteen-byte boundary.
+    if (n >= 0 && n <= NMax / 16 * 16 && readable >= n + 16) {
+        const __m128i backslash = _mm_set1_epi8('\\');
+        for (int i = 0; i < n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+            if (n - i < 16)
+                mask &= (1u << (n - i)) - 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out->chars + i), v);
+            if (mask != 0)
+                return decodeFrom(s, n, i + __builtin_ctz(mask), out);
+        }
+        out->length = n;
+        return true;
+    }
+#else
+    (void)readable;
+#endif
+    return decodeText(s, n, out);
+}
+
+#if !defined(__SSE2__)
 namespace {
 bool twoDigits(const char* s, int at, int* out) {
     if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9')
@@ -122,17 +153,52 @@ bool twoDigits(const char* s, int at, int* out) {
     return true;
 }
 }  // namespace
+#endif
 
 bool parseDatetimeText(const char* s, int n, DATETIME* out) {
     if (n != DATETIME_TEXT_LENGTH)
         return false;
+    int day, month, hi, lo, hour, minute, second;
+#if defined(__SSE2__)
+    // The form is checked sixteen characters at a time: DD/MM/YYYY HH:MM:SS read as 0 to 15 and 3
+    // to 18, each place a digit or its separator.
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i separators =
+        _mm_setr_epi8(0, 0, '/', 0, 0, '/', 0, 0, 0, 0, ' ', 0, 0, ':', 0, 0);
+    const __m128i lastSeparator = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ':', 0, 0);
+    __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
+    __m128i headDigits = _mm_sub_epi8(head, zero);
+    __m128i tailDigits = _mm_sub_epi8(tail, zero);
+    unsigned digits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(headDigits, nine), headDigits)));
+    unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, separators)));
+    unsigned tailOk = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(tailDigits, nine), tailDigits)));
+    unsigned tailSep =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(tail, lastSeparator)));
+    constexpr unsigned SEPARATOR_PLACES = (1u << 2) | (1u << 5) | (1u << 10) | (1u << 13);
+    if ((digits & ~SEPARATOR_PLACES & 0xFFFF) != (~SEPARATOR_PLACES & 0xFFFF) ||
+        (seps & SEPARATOR_PLACES) != SEPARATOR_PLACES || (tailOk & 0xC000) != 0xC000 ||
+        (tailSep & (1u << 13)) == 0)
+        return false;
+    auto at = [s](int i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
+    day = at(0);
+    month = at(3);
+    hi = at(6);
+    lo = at(8);
+    hour = at(11);
+    minute = at(14);
+    second = at(17);
+#else
     if (s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
         return false;
-    int day, month, hi, lo, hour, minute, second;
     if (!twoDigits(s, 0, &day) || !twoDigits(s, 3, &month) || !twoDigits(s, 6, &hi) ||
         !twoDigits(s, 8, &lo) || !twoDigits(s, 11, &hour) || !twoDigits(s, 14, &minute) ||
         !twoDigits(s, 17, &second))
         return false;
+#endif
     int year = hi * 100 + lo;
     if (month < 1 || month > 12)
         return false;

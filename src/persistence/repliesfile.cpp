@@ -126,7 +126,7 @@ bool ReadBalasanConfig(const char* path) {
             int parentId, id;
             if (!in.next())
                 return false;
-            if (!parseId(&parentId, &id, currentBaris.chars, currentBaris.length))
+            if (!parseId(&parentId, &id, in.line(), in.length()))
                 return in.refuse("baris id balasan tidak sah");
             if (id <= 0)
                 return in.refuse("id balasan bukan bilangan positif");

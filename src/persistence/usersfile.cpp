@@ -19,14 +19,14 @@ namespace {
 
 // A picture row: at least 19 characters (a character may take several bytes), the cells at the
 // even positions; what stands between the cells is not read.
-bool readPictureRow(const Baris& row, Word* cells) {
+bool readPictureRow(const char* row, int length, Word* cells) {
     int at = 0;
     for (int k = 0; k < 2 * PROFIL_COLS - 1; k++) {
-        int n = characterLength(row.chars + at, row.length - at);
+        int n = characterLength(row + at, length - at);
         if (n == 0)
             return false;
         if (k % 2 == 0) {
-            memcpy(cells[k / 2].chars, row.chars + at, static_cast<size_t>(n));
+            memcpy(cells[k / 2].chars, row + at, static_cast<size_t>(n));
             cells[k / 2].length = n;
         }
         at += n;
@@ -117,7 +117,7 @@ bool ReadPenggunaConfig(const char* path) {
         for (int r = 0; r < PROFIL_ROWS; r++) {
             if (!in.next())
                 return false;
-            if (!readPictureRow(currentBaris, foto->contents[r]))
+            if (!readPictureRow(in.line(), in.length(), foto->contents[r]))
                 return in.refuse("baris foto profil tidak sah");
         }
         StackDraf draf;
@@ -128,8 +128,7 @@ bool ReadPenggunaConfig(const char* path) {
     for (int i = 0; i < n; i++) {
         if (!in.next())
             return false;
-        if (!parseIntegerRow(currentBaris.chars, currentBaris.length, matrixPertemanan.contents[i],
-                             n))
+        if (!parseIntegerRow(in.line(), in.length(), matrixPertemanan.contents[i], n))
             return in.refuse("baris matriks pertemanan tidak sah");
     }
 
@@ -145,7 +144,7 @@ bool ReadPenggunaConfig(const char* path) {
         if (!in.next())
             return false;
         int* row = matrixPermintaan.contents[r];
-        if (!parseIntegerRow(currentBaris.chars, currentBaris.length, row, REQUEST_COLS))
+        if (!parseIntegerRow(in.line(), in.length(), row, REQUEST_COLS))
             return in.refuse("baris permintaan pertemanan tidak sah");
         int to = row[0], from = row[1];
         if (to < 0 || to >= n || from < 0 || from >= n)

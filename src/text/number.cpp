@@ -3,6 +3,21 @@
 #include <climits>
 
 bool parseInteger(const char* s, int n, int* out) {
+    // Most numbers of the files are short and not negative: nine digits cannot pass INT_MAX.
+    if (n > 0 && n <= 9) {
+        int value = 0;
+        int i = 0;
+        for (; i < n; i++) {
+            unsigned d = static_cast<unsigned>(s[i] - '0');
+            if (d > 9)
+                break;
+            value = value * 10 + static_cast<int>(d);
+        }
+        if (i == n) {
+            *out = value;
+            return true;
+        }
+    }
     int i = 0;
     bool negative = false;
     if (i < n && s[i] == '-') {

@@ -14,10 +14,19 @@ std::string encoded(const std::string& text) {
     return std::string(buf, static_cast<size_t>(encodeText(w, buf)));
 }
 
+// Decoded both ways, which must agree: strictly within the line, and where the line may be read
+// sixteen bytes past its end (a line in place in the scanner's block).
 bool decoded(const std::string& line, std::string* out) {
     Word w;
-    if (!decodeText(line.data(), static_cast<int>(line.size()), &w))
+    bool ok = decodeText(line.data(), static_cast<int>(line.size()), &w);
+    std::string padded = line + std::string(16, '\\');
+    Word v;
+    int n = static_cast<int>(line.size());
+    bool fast = decodeText(padded.data(), n, n + 16, &v);
+    EXPECT_EQ(fast, ok) << line;
+    if (!ok)
         return false;
+    EXPECT_EQ(S(v), S(w)) << line;
     *out = S(w);
     return true;
 }
@@ -110,6 +119,20 @@ TEST(FieldCodec, DatetimeTextsAreCheckedFieldByField) {
         {"01/01/2024T00:00:00", false}, {"01/01/2024 00:00:00 ", false},
         {"01/01/2024 0a:00:00", false}, {"", false},
     };
+    // Every place of a good text holding a wrong character: a digit's place a separator or a
+    // letter, a separator's place a digit or another separator.
+    const std::string good = "28/02/2024 23:59:59";
+    for (size_t i = 0; i < good.size(); i++)
+        for (char c : {'x', '/', ':', ' ', '7', '\0', '\xff', '\x3a'}) {
+            bool digitPlace = good[i] >= '0' && good[i] <= '9';
+            bool digit = c >= '0' && c <= '9';
+            if (c == good[i] || (digitPlace && digit))
+                continue;
+            std::string t = good;
+            t[i] = c;
+            DATETIME d;
+            EXPECT_FALSE(parseDatetimeText(t.data(), static_cast<int>(t.size()), &d)) << i;
+        }
     for (const Case& c : cases) {
         DATETIME d;
         std::string t = c.text;
