@@ -5,8 +5,11 @@
 // C library; unarmed, they pass straight through.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -552,20 +555,53 @@ TEST_F(FolderSafetyTest, AReadOnlyLockFileRefusesASaveWithItsOwnLineAndStillLoad
     EXPECT_EQ(ListKicauanData.neff, 1);
 }
 
-TEST_F(FolderSafetyTest, AFolderThatCannotHoldALockFileStillLoads) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
+// Makes the folder one that may not be written: for root, whom no mode stops, a read-only mount
+// of it in a mount namespace of this process alone. False when neither can be had.
+bool makeReadOnly(const std::string& dir) {
+    if (geteuid() != 0)
+        return chmod(dir.c_str(), 0500) == 0;
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+TEST_F(FolderSafetyTest, AFolderThatCannotHoldALockFileStillLoadsAndASaveSaysWhy) {
     smallState("satu");
     TempDir d;
+    TempDir out;
     saveFolder(d.path());
+    std::string files = configFiles(d.path());
     std::filesystem::remove(d.file(FOLDER_LOCK_NAME));
-    ASSERT_EQ(chmod(d.path().c_str(), 0500), 0);
-    prepareEmptyLoadedState();
-    bool ok = false;
-    EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path()));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(banyakPengguna, 1);
+    std::string seen = out.file("keluaran");
+    fflush(stdout);
+    // In a process of its own, so that the read-only mount goes with it.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!makeReadOnly(d.path()))
+            _exit(77);
+        if (freopen(seen.c_str(), "w", stdout) == nullptr)
+            _exit(2);
+        prepareEmptyLoadedState();
+        bool loaded = MUAT(W(d.path())) && banyakPengguna == 1;
+        smallState("dua");
+        bool saved = SIMPAN(W(d.path()));
+        fflush(stdout);
+        _exit(loaded && !saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(d.path().c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no read-only folder to be had here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(seen);
+    EXPECT_EQ(readFile(seen), loadAnnouncement(d.path()) + saveAnnouncement(d.path()) +
+                                  "Penyimpanan gagal! Berkas kunci " + d.path() +
+                                  "/.ciprik.lock tidak dapat ditulis; isi folder tidak diubah.\n");
+    EXPECT_EQ(configFiles(d.path()), files);
+    EXPECT_EQ(folderEntries(d.path()), kFive);
 }
 
 }  // namespace
