@@ -149,34 +149,59 @@ void offerCandidate(const char* word, int length) {
     int skip = cutAt - typedFrom;
     if (length < skip || length - skip > MAX_CANDIDATE_LENGTH)
         return;
+    // The library keeps the line before cutAt: a candidate must agree with what is typed there.
+    if (memcmp(word, typedBefore + typedFrom, static_cast<size_t>(skip)) != 0)
+        return;
     if (candidateCount >= MAX_CANDIDATES) {
         candidatesOverflow = true;
         return;
     }
-    // The library keeps the line before cutAt: a candidate must agree with what is typed there.
-    if (memcmp(word, typedBefore + typedFrom, static_cast<size_t>(skip)) != 0)
-        return;
     memcpy(candidateTexts[candidateCount], word + skip, static_cast<size_t>(length - skip));
     candidateTexts[candidateCount][length - skip] = '\0';
     candidateCount++;
 }
 
+// What Tab looks at: the lines of the input typed before this one, their line ends as blanks (as
+// a value reads them), then this line up to the cursor. Null without memory.
+Bytes typedContext;
+int contextStart;  // where this line starts in typedContext
+
+const char* contextUpTo(int end) {
+    typedContext.clear();
+    bool ok = (pending.length == 0 || typedContext.append(pending.data, pending.length)) &&
+              (end == 0 || typedContext.append(rl_line_buffer, static_cast<size_t>(end))) &&
+              typedContext.append("", 1);
+    if (!ok)
+        return nullptr;
+    for (size_t i = 0; i < pending.length; i++)
+        if (typedContext.data[i] == '\n' || typedContext.data[i] == '\r')
+            typedContext.data[i] = ' ';
+    contextStart = static_cast<int>(pending.length);
+    return typedContext.data;
+}
+
+const char* formAt(int end) {
+    const char* typed = completion.form != nullptr ? contextUpTo(end) : nullptr;
+    return typed != nullptr ? completion.form(typed, contextStart + end) : nullptr;
+}
+
 void collectCandidates(int start, int end) {
     candidateCount = 0;
-    if (completion.candidates == nullptr)
+    const char* typed = completion.candidates != nullptr ? contextUpTo(end) : nullptr;
+    if (typed == nullptr)
         return;
-    typedBefore = rl_line_buffer;
-    typedEnd = end;
-    typedFrom = end;
-    cutAt = start;
-    int from = end;
+    typedBefore = typed;
+    typedEnd = contextStart + end;
+    typedFrom = typedEnd;
+    cutAt = contextStart + start;
+    int from = typedEnd;
     // A first pass learns where the completed word starts; the library replaces from `start`.
-    completion.candidates(rl_line_buffer, end, &from, [](const char*, int) {});
-    if (from > start || from < 0)
+    completion.candidates(typed, typedEnd, &from, [](const char*, int) {});
+    if (from > cutAt || from < 0)
         return;
     typedFrom = from;
     candidatesOverflow = false;
-    completion.candidates(rl_line_buffer, end, &from, offerCandidate);
+    completion.candidates(typed, typedEnd, &from, offerCandidate);
     if (candidatesOverflow)
         candidateCount = 0;
 }
@@ -196,7 +221,7 @@ char** completeAt(const char* text, int start, int end) {
 #if defined(CIPRIK_WITH_LIBEDIT)
     // libedit has no key of our own for a second Tab: the form is listed as if it were the
     // candidates, beside a blank one so that nothing is inserted.
-    const char* form = completion.form != nullptr ? completion.form(rl_line_buffer, end) : nullptr;
+    const char* form = formAt(end);
     if (candidateCount == 0 && form != nullptr && start == end) {
         char** list = static_cast<char**>(calloc(4, sizeof(char*)));
         if (list == nullptr)
@@ -273,8 +298,7 @@ int tabKey(int count, int key) {
     bool again = rl_last_func == tabKey;
     if (!again)
         formShown = false;
-    const char* form =
-        completion.form != nullptr ? completion.form(rl_line_buffer, rl_point) : nullptr;
+    const char* form = formAt(rl_point);
     if (form != nullptr) {
         int start = rl_point;
         while (start > 0 && rl_line_buffer[start - 1] != ' ' && rl_line_buffer[start - 1] != ';')

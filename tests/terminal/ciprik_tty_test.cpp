@@ -961,7 +961,10 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     ASSERT_TRUE(t.waitFor("| KI\r\n| Disukai: 0"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    t.typeToEditor("SIMPAN " + root + "/si\t");
+    // The folder of SIMPAN on the line after its keyword.
+    t.type("SIMPAN\r");
+    ASSERT_TRUE(t.waitFor("... "));
+    t.typeToEditor(root + "/si\t");
     ASSERT_TRUE(t.waitFor("simpanan/"));
     t.type(";\r");
     EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
