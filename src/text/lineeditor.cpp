@@ -582,18 +582,8 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
     }
 }
 
-}  // namespace
-
-ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
-    if (startConsole() != ConsoleSource::Terminal)
-        return secret ? readTerminalSecret(fd, dst, cap, 0) : readTerminalLine(fd, dst, cap);
-    // A Ctrl-C that came while the program worked ends the read of the same command at once.
-    if (cancelRequested()) {
-        dropOutputUntilPrompt();
-        return READ_CANCELLED;
-    }
-    if (readyNext < ready.length)
-        return giveReady(dst, cap);
+// The bytes of a real read at a terminal; what is printed after them is their command's output.
+ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
     if (!secret)
         return readWholeInputs(dst, cap);
     // What was typed of the secret before its prompt came is the start of it.
@@ -603,6 +593,25 @@ ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
     pending.clear();
     pendingShown = false;
     return readTerminalSecret(fd, dst, cap, held);
+}
+
+}  // namespace
+
+ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
+    if (startConsole() != ConsoleSource::Terminal)
+        return secret ? readTerminalSecret(fd, dst, cap, 0) : readTerminalLine(fd, dst, cap);
+    showOutputBeforeRead();
+    // A Ctrl-C that came while the program worked ends the read of the same command at once.
+    if (cancelRequested()) {
+        dropOutputUntilPrompt();
+        return READ_CANCELLED;
+    }
+    if (readyNext < ready.length)
+        return giveReady(dst, cap);
+    ssize_t n = readTyped(fd, dst, cap, secret);
+    if (n > 0)
+        beginCommandOutput();
+    return n;
 }
 
 void resetConsoleSource() {

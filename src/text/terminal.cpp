@@ -2,11 +2,14 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "text/cancel.hpp"
@@ -129,16 +132,195 @@ size_t terminalRows() {
     return 24;
 }
 
-// Once a command gave up at Ctrl-C (a cancelled read, or Ctrl-C in a long output), what it
-// still prints is not shown, until the command loop takes the cancel back at the prompt.
-ssize_t watchedWrite(void*, const char* s, size_t n) {
-    if (!droppingOutput && cancelRequested() && linesSinceRead > terminalRows())
-        droppingOutput = true;
-    if (droppingOutput)
-        return static_cast<ssize_t>(n);
+size_t terminalColumns() {
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+void showOnTerminal(const char* s, size_t n) {
     writeTerminal(s, n);
     notePrinted(s, n);
     for (size_t i = 0; i < n; i++) linesSinceRead += s[i] == '\n';
+}
+
+long long nowMs() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The output of one command (all that is printed between two reads) is held back while it fits
+// the screen; once it is longer, all of it goes to the pager. What fits is shown when the next
+// read starts, or by the watcher thread once it is a moment old, so a slow operation's lines
+// (a wait, a long load) show at once as ever.
+enum class Paging { Direct, Collecting, Paging };
+pthread_mutex_t outputLock = PTHREAD_MUTEX_INITIALIZER;
+Paging paging = Paging::Direct;
+bool pagerWanted;
+const char* pagerCommand;
+char* held;
+size_t heldLength;
+size_t heldCapacity;
+size_t heldRows;
+size_t heldColumn;
+long long heldSince;
+FILE* pager;
+size_t pagedUpTo;  // the bytes of `held` given to the pager
+bool pagerGone;
+
+constexpr long long SHOW_AFTER_MS = 150;
+
+void forgetHeld() {
+    heldLength = heldRows = heldColumn = pagedUpTo = 0;
+}
+
+bool hold(const char* s, size_t n) {
+    if (heldLength + n > heldCapacity) {
+        size_t grown = heldCapacity == 0 ? 65536 : heldCapacity;
+        while (grown < heldLength + n) grown *= 2;
+        char* bigger = static_cast<char*>(realloc(held, grown));
+        if (bigger == nullptr)
+            return false;
+        held = bigger;
+        heldCapacity = grown;
+    }
+    memcpy(held + heldLength, s, n);
+    heldLength += n;
+    // Rows as the terminal shows them: a long line wraps; UTF-8 continuation bytes and colour
+    // sequences take no column.
+    size_t columns = terminalColumns();
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\n') {
+            heldRows++;
+            heldColumn = 0;
+        } else if (c >= 0x20 && (c & 0xC0) != 0x80 && c != 0x7f) {
+            if (++heldColumn > columns) {
+                heldRows++;
+                heldColumn = 1;
+            }
+        }
+    }
+    return true;
+}
+
+// Gives the pager the whole lines held; the last, unfinished one (a prompt) waits for the
+// terminal.
+void feedPager() {
+    const char* end = static_cast<const char*>(memrchr(held, '\n', heldLength));
+    size_t upTo = end != nullptr ? static_cast<size_t>(end - held) + 1 : 0;
+    if (upTo <= pagedUpTo || pagerGone)
+        return;
+    size_t n = upTo - pagedUpTo;
+    if (fwrite(held + pagedUpTo, 1, n, pager) != n || fflush(pager) != 0)
+        pagerGone = true;  // the person quit the pager: the rest of the output is not wanted
+    pagedUpTo = upTo;
+}
+
+bool startPager() {
+    fflush(terminalOut);
+    signal(SIGPIPE, SIG_IGN);
+    pager = popen(pagerCommand, "w");
+    if (pager == nullptr) {
+        signal(SIGPIPE, SIG_DFL);
+        return false;
+    }
+    pagerGone = false;
+    pagedUpTo = 0;
+    return true;
+}
+
+// Waits for the pager to end. A pager that could not run leaves the output unshown: it is
+// shown as without one.
+void endPager() {
+    feedPager();
+    int status = pclose(pager);
+    pager = nullptr;
+    signal(SIGPIPE, SIG_DFL);
+    bool ran = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 126 &&
+               WEXITSTATUS(status) != 127;
+    if (!ran)
+        pagedUpTo = 0;
+    if (pagedUpTo < heldLength)
+        showOnTerminal(held + pagedUpTo, heldLength - pagedUpTo);
+}
+
+// Ends the output of a command: what is held is shown, or the pager is waited for.
+void endCommandOutputLocked() {
+    if (paging == Paging::Collecting && heldLength > 0)
+        showOnTerminal(held, heldLength);
+    else if (paging == Paging::Paging)
+        endPager();
+    forgetHeld();
+    paging = Paging::Direct;
+}
+
+void* watchHeldOutput(void*) {
+    for (;;) {
+        struct timespec pause = {0, 50 * 1000000};
+        nanosleep(&pause, nullptr);
+        pthread_mutex_lock(&outputLock);
+        if (paging == Paging::Collecting && heldLength > 0 &&
+            nowMs() - heldSince >= SHOW_AFTER_MS) {
+            showOnTerminal(held, heldLength);
+            forgetHeld();
+            paging = Paging::Direct;
+        }
+        pthread_mutex_unlock(&outputLock);
+    }
+    return nullptr;
+}
+
+// The pager of $PAGER, run through the shell; `less` (with LESS=FRX unless LESS is set) when
+// PAGER is not set; none when it is set and empty.
+void choosePager() {
+    const char* chosen = getenv("PAGER");
+    if (chosen == nullptr) {
+        chosen = "less";
+        setenv("LESS", "FRX", 0);
+    }
+    if (chosen[0] == '\0')
+        return;
+    pagerCommand = chosen;
+    // The watcher runs with every signal blocked: Ctrl-C and Ctrl-Z belong to the reads.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    pthread_t watcher;
+    pagerWanted = pthread_create(&watcher, nullptr, watchHeldOutput, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pagerWanted)
+        pthread_detach(watcher);
+}
+
+// Once a command gave up at Ctrl-C (a cancelled read, or Ctrl-C in a long output), what it
+// still prints is not shown, until the command loop takes the cancel back at the prompt.
+ssize_t watchedWrite(void*, const char* s, size_t n) {
+    pthread_mutex_lock(&outputLock);
+    if (!droppingOutput && cancelRequested() && linesSinceRead + heldRows > terminalRows())
+        droppingOutput = true;
+    if (droppingOutput) {
+        pthread_mutex_unlock(&outputLock);
+        return static_cast<ssize_t>(n);
+    }
+    if (paging == Paging::Direct) {
+        showOnTerminal(s, n);
+    } else if (!hold(s, n)) {
+        endCommandOutputLocked();
+        showOnTerminal(s, n);
+    } else if (paging == Paging::Paging) {
+        feedPager();
+    } else if (heldRows + 1 >= terminalRows()) {
+        if (startPager()) {
+            paging = Paging::Paging;
+            feedPager();
+        } else {
+            endCommandOutputLocked();
+        }
+    }
+    pthread_mutex_unlock(&outputLock);
     return static_cast<ssize_t>(n);
 }
 
@@ -146,6 +328,7 @@ ssize_t watchedWrite(void*, const char* s, size_t n) {
 void endOnFreshLine() {
     if (watchedOut == nullptr)
         return;
+    showOutputBeforeRead();
     if (promptTailLength > 0)
         fputs("\n", stdout);
     fflush(stdout);
@@ -213,8 +396,13 @@ ConsoleSource startConsole() {
         haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
     bool terminal = isatty(STDOUT_FILENO);
     installSignals(terminal);
-    if (terminal && watchedOut == nullptr)
+    if (terminal && watchedOut == nullptr) {
         watchStdout();
+        static bool pagerChosen;
+        if (!pagerChosen && watchedOut != nullptr)
+            choosePager();
+        pagerChosen = true;
+    }
     source =
         terminal && watchedOut != nullptr ? ConsoleSource::Terminal : ConsoleSource::TerminalInput;
     return source;
@@ -264,6 +452,25 @@ const char* promptOnScreen(size_t* length) {
 void promptAnswered() {
     promptTailLength = 0;
     linesSinceRead = 0;
+}
+
+void beginCommandOutput() {
+    pthread_mutex_lock(&outputLock);
+    if (pagerWanted && watchedOut != nullptr) {
+        forgetHeld();
+        heldSince = nowMs();
+        paging = Paging::Collecting;
+    }
+    pthread_mutex_unlock(&outputLock);
+}
+
+void showOutputBeforeRead() {
+    if (watchedOut == nullptr)
+        return;
+    fflush(stdout);
+    pthread_mutex_lock(&outputLock);
+    endCommandOutputLocked();
+    pthread_mutex_unlock(&outputLock);
 }
 
 void dropOutputUntilPrompt() {

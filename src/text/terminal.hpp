@@ -32,6 +32,12 @@ void writeTerminal(const char* s, size_t n);
 const char* promptOnScreen(size_t* length);
 // The person answered the prompt: the next line starts with none.
 void promptAnswered();
+// After a read that gave the scanner bytes: what is printed from now on is the output of what
+// was typed, held back while it fits the screen.
+void beginCommandOutput();
+// Ends the output of the command before a read: what was held back is shown, or the pager that
+// shows a long output is waited for (see the pager in terminal.cpp).
+void showOutputBeforeRead();
 // A command that Ctrl-C cancelled prints nothing more: its output is dropped until the command
 // loop, back at its prompt, shows output again (what was still buffered is dropped too).
 void dropOutputUntilPrompt();

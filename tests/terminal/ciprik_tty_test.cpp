@@ -31,6 +31,11 @@ class Terminal {
     bool start(const char* firstArgument = nullptr) {
         return startProgram(CIPRIK_PROGRAM, firstArgument, nullptr);
     }
+    // Starts ciprik with PAGER set to pager.
+    bool startWithPager(const char* firstArgument, const std::string& pager) {
+        pagerSetting_ = "PAGER=" + pager;
+        return startProgram(CIPRIK_PROGRAM, firstArgument, pagerSetting_.c_str());
+    }
     // Starts an interactive shell with job control (prompt "$ ") on the pseudo-terminal.
     bool startShell() { return startProgram("/bin/sh", "-i", "PS1=$ "); }
 
@@ -45,6 +50,8 @@ class Terminal {
             if (chdir(CIPRIK_SOURCE_DIR) != 0)
                 _exit(127);
             setenv("TERM", "xterm", 1);
+            // No pager unless a test asks for one: a pager would wait for keys.
+            setenv("PAGER", "", 1);
             setenv("INPUTRC", "/dev/null", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             if (setting != nullptr)
@@ -258,6 +265,7 @@ class Terminal {
         return true;
     }
 
+    std::string pagerSetting_;
     int master_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
@@ -544,6 +552,57 @@ TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(t.waitForExit(), 0);
 }
 
+TEST(Terminal, QuestionsBeforeWorkIsLost) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    // DAFTAR asks the password twice, and both again while they differ.
+    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("satu;\r"));
+    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("dua;\r"));
+    ASSERT_TRUE(t.waitFor("Kedua kata sandi tidak sama."));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("tiga;\r"));
+    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("tiga;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("baru", "tiga"));
+
+    // BUAT_DRAF asks again for an answer it does not know, and keeps the text.
+    ASSERT_NO_FATAL_FAILURE(t.type("BUAT_DRAF;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan draf:"));
+    ASSERT_NO_FATAL_FAILURE(t.type("draf yang dijaga;\r"));
+    const char* const choice = "Apakah anda ingin menghapus, menyimpan, atau menerbitkan draf ini?";
+    ASSERT_TRUE(t.waitFor(choice));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("simpan;\r"));
+    ASSERT_TRUE(t.waitFor("Input tidak dikenali!"));
+    ASSERT_TRUE(t.waitFor(choice));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN;\r"));
+    ASSERT_TRUE(t.waitFor("Draf telah berhasil disimpan!"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_DRAF;\r"));
+    ASSERT_TRUE(t.waitFor("draf yang dijaga"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KEMBALI;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // MUAT over the changes not yet saved asks first.
+    const char* const question =
+        "Ada perubahan yang belum disimpan. Tetap memuat folder samples/contoh? (YA/TIDAK)";
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("MUAT samples/contoh;\r"));
+    ASSERT_TRUE(t.waitFor(question));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TIDAK;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(t.screen().find("pemuatan dari samples/contoh", t.screen().find(question)),
+              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("MUAT samples/contoh;\r"));
+    ASSERT_TRUE(t.waitFor(question));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("YA;\r"));
+    EXPECT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
+}
+
 TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
@@ -758,6 +817,35 @@ TEST(Terminal, CtrlCStopsALongListing) {
         listed++;
     EXPECT_LT(listed, static_cast<size_t>(TWEETS));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor 1\r\n"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Terminal, ALongOutputGoesToThePager) {
+    std::string folder = writeLongFolder(400);
+    ASSERT_FALSE(folder.empty());
+    std::string paged = folder + "/paged";
+    Terminal t;
+    if (!t.startWithPager(folder.c_str(), "cat >> " + paged))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // Output that fits the screen is printed as ever.
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
+    std::string text;
+    if (FILE* f = fopen(paged.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    EXPECT_NE(text.find("| Kicauan panjang nomor 400\n"), std::string::npos);
+    EXPECT_NE(text.find("| Kicauan panjang nomor 1\n"), std::string::npos);
+    EXPECT_EQ(text.find("berhasil logout"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 
