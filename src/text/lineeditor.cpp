@@ -584,8 +584,10 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
 
 // The bytes of a real read at a terminal; what is printed after them is their command's output.
 ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
-    if (!secret)
+    if (!secret) {
+        showOutputBeforeRead();
         return readWholeInputs(dst, cap);
+    }
     // What was typed of the secret before its prompt came is the start of it.
     size_t held = pending.length < cap ? pending.length : 0;
     if (held > 0)
@@ -600,9 +602,9 @@ ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
 ssize_t readConsoleBytes(int fd, char* dst, size_t cap, bool secret) {
     if (startConsole() != ConsoleSource::Terminal)
         return secret ? readTerminalSecret(fd, dst, cap, 0) : readTerminalLine(fd, dst, cap);
-    showOutputBeforeRead();
     // A Ctrl-C that came while the program worked ends the read of the same command at once.
     if (cancelRequested()) {
+        showOutputBeforeRead();
         dropOutputUntilPrompt();
         return READ_CANCELLED;
     }

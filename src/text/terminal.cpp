@@ -555,6 +555,8 @@ ssize_t readTerminalSecret(int fd, char* dst, size_t cap, size_t held) {
         setModes(silent);
         quiet = true;
     }
+    // The prompt shows once echo is off.
+    showOutputBeforeRead();
     fflush(stdout);
     ssize_t result;
     if (s != ConsoleSource::Terminal) {
