@@ -239,13 +239,12 @@ char** completeAt(const char* text, int start, int end) {
 #endif
     if (candidateCount == 0)
         return nullptr;
-#if defined(CIPRIK_WITH_READLINE)
     // A blank after the completed word only where a command goes on: an answer is the whole
     // input, and a folder goes on after its '/'.
     size_t n = strlen(candidateTexts[0]);
     bool folder = candidateCount == 1 && n > 0 && candidateTexts[0][n - 1] == '/';
-    rl_completion_suppress_append = folder || currentInputKind() != InputKind::Command;
-#endif
+    rl_completion_append_character =
+        folder || currentInputKind() != InputKind::Command ? '\0' : ' ';
     return rl_completion_matches(text, nextCandidate);
 }
 
@@ -360,7 +359,6 @@ void startEditor() {
     rl_outstream = terminalStream();
     rl_catch_signals = 0;
     rl_attempted_completion_function = completeAt;
-    rl_completer_word_break_characters = const_cast<char*>(" ;");
 #if defined(CIPRIK_WITH_READLINE)
     rl_getc_function = readKey;
     rl_bind_key('\t', tabKey);
@@ -395,6 +393,16 @@ void editorPrompt(char* out, size_t cap) {
 }
 
 // The history of the prompt's kind of input, as the library's own.
+// Where the word that Tab completes starts: after a blank or an end mark, but a name (blanks and
+// all) is the whole answer.
+void useWordBreaks(InputKind kind) {
+    const char* breaks = kind == InputKind::Name ? ";" : " ;";
+    rl_completer_word_break_characters = const_cast<char*>(breaks);
+#if defined(CIPRIK_WITH_LIBEDIT)
+    rl_basic_word_break_characters = breaks;
+#endif
+}
+
 void useHistory(InputKind kind) {
     clear_history();
     const History& h = kind == InputKind::Command ? commandHistory : answerHistory;
@@ -466,6 +474,7 @@ char* disciplineLine(const char* prompt, bool onScreen, bool* cancelled) {
 char* typedLine(const char* prompt, bool onScreen, bool* cancelled) {
 #if defined(CIPRIK_LINE_EDITOR)
     useHistory(currentInputKind());
+    useWordBreaks(currentInputKind());
     return editorLine(prompt, onScreen, cancelled);
 #else
     return disciplineLine(prompt, onScreen, cancelled);
