@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persistence/filedigest.hpp"
 #include "persistence/savefile.hpp"
 #include "text/cancel.hpp"
 
@@ -19,7 +20,6 @@ constexpr const char* COMMIT_MARK = "simpan.commit";
 constexpr const char* MARK_HEADER = "ciprik simpan 2\n";
 // The mark of an earlier version of the save, written once every temporary file was complete.
 constexpr const char* OLD_MARK = "simpan\n";
-constexpr size_t DIGEST_BLOCK = 1 << 16;
 
 // What a commit mark says of one file.
 struct SetEntry {
@@ -33,25 +33,6 @@ bool entryExists(int dir, const char* name) {
     return fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-uint64_t mix(uint64_t h, uint64_t w) {
-    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
-    return h ^ (h >> 29);
-}
-
-// Block by block, each block word by word; the blocks lie at fixed offsets, so the digest does
-// not depend on how the reads fell.
-uint64_t digestBlock(uint64_t h, const unsigned char* p, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        memcpy(&w, p + i, 8);
-        h = mix(h, w);
-    }
-    uint64_t tail = 0;
-    for (size_t k = 0; i + k < n; k++) tail |= static_cast<uint64_t>(p[i + k]) << (8 * k);
-    return mix(mix(h, tail), n);
-}
-
 // Reads the size and digest of a plain file of this user; false for anything else.
 bool describeFile(int dir, const char* name, SetEntry* out) {
     int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -61,7 +42,7 @@ bool describeFile(int dir, const char* name, SetEntry* out) {
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
     unsigned char* block = ok ? static_cast<unsigned char*>(malloc(DIGEST_BLOCK)) : nullptr;
     ok = ok && block != nullptr;
-    uint64_t h = 0x2545F4914F6CDD1DULL;
+    uint64_t h = DIGEST_SEED;
     unsigned long long size = 0;
     while (ok) {
         size_t filled = 0;
@@ -193,7 +174,10 @@ bool writeMark(int dir, const SetNames& p) {
     int used = snprintf(text, sizeof text, "%s", MARK_HEADER);
     for (const ConfigFileEntry& c : CONFIG_FILES) {
         SetEntry e;
-        if (!describeFile(dir, p.temps[c.file], &e))
+        // The digest taken while the file was written, where it is still the file there; only
+        // another file in its place is read for it.
+        if (!writtenFileDigest(dir, p.temps[c.file], &e.size, &e.digest) &&
+            !describeFile(dir, p.temps[c.file], &e))
             return false;
         used += snprintf(text + used, sizeof text - static_cast<size_t>(used),
                          "%s %llu %016" PRIx64 "\n", c.name, e.size, e.digest);

@@ -208,35 +208,47 @@ bool finishConfigWrite(SaveFile* s) {
     return false;
 }
 
-// The program has one thread: the writes need no lock of the stream.
-void putLine(FILE* f, const char* s, int n) {
-    fwrite_unlocked(s, 1, static_cast<size_t>(n), f);
-    putc_unlocked('\n', f);
+// Each field is formatted straight into the save's buffer where it has room for the longest,
+// else beside it and copied in.
+void putLine(SaveFile* f, const char* s, int n) {
+    if (char* p = saveRoom(f, static_cast<size_t>(n) + 1)) {
+        memcpy(p, s, static_cast<size_t>(n));
+        p[n] = '\n';
+        saveTaken(f, static_cast<size_t>(n) + 1);
+        return;
+    }
+    saveBytes(f, s, static_cast<size_t>(n));
+    saveBytes(f, "\n", 1);
 }
 
-// The line end goes into the same buffer, so each field is one write.
-void putText(FILE* f, const Word& w) {
+void putText(SaveFile* f, const Word& w) {
+    if (char* p = saveRoom(f, ENCODED_TEXT_CAP + 1)) {
+        int n = encodeText(w, p);
+        p[n] = '\n';
+        saveTaken(f, static_cast<size_t>(n) + 1);
+        return;
+    }
     char buf[ENCODED_TEXT_CAP + 1];
     int n = encodeText(w, buf);
     buf[n++] = '\n';
-    fwrite_unlocked(buf, 1, static_cast<size_t>(n), f);
+    saveBytes(f, buf, static_cast<size_t>(n));
 }
 
-void putInt(FILE* f, int v) {
+void putInt(SaveFile* f, int v) {
     char buf[13];
     int n = formatInteger(v, buf);
     buf[n++] = '\n';
-    fwrite_unlocked(buf, 1, static_cast<size_t>(n), f);
+    saveBytes(f, buf, static_cast<size_t>(n));
 }
 
-void putDatetime(FILE* f, const DATETIME& d) {
+void putDatetime(SaveFile* f, const DATETIME& d) {
     char buf[DATETIME_TEXT_LENGTH + 1];
     formatDatetime(d, buf);
     buf[DATETIME_TEXT_LENGTH] = '\n';
-    fwrite_unlocked(buf, 1, sizeof buf, f);
+    saveBytes(f, buf, sizeof buf);
 }
 
-void putRow(FILE* f, const int* row, int count) {
+void putRow(SaveFile* f, const int* row, int count) {
     char buf[12 * MATRIX_CAP];
     int n = 0;
     for (int j = 0; j < count; j++) {

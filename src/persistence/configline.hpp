@@ -99,10 +99,10 @@ bool startConfigWrite(const char* path, SaveFile* s);
 bool finishConfigWrite(SaveFile* s);
 
 // One line of n characters.
-void putLine(FILE* f, const char* s, int n);
+void putLine(SaveFile* f, const char* s, int n);
 // A text, escaped.
-void putText(FILE* f, const Word& w);
-void putInt(FILE* f, int v);
-void putDatetime(FILE* f, const DATETIME& d);
+void putText(SaveFile* f, const Word& w);
+void putInt(SaveFile* f, int v);
+void putDatetime(SaveFile* f, const DATETIME& d);
 // A matrix line: the numbers separated by single blanks.
-void putRow(FILE* f, const int* row, int count);
+void putRow(SaveFile* f, const int* row, int count);

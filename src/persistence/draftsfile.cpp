@@ -13,7 +13,7 @@ bool WriteDrafConfig(const char* path) {
     SaveFile s;
     if (!startConfigWrite(path, &s))
         return false;
-    FILE* f = s.f;
+    SaveFile* f = &s;
     int blocks = 0;
     for (int i = 0; i < banyakPengguna; i++)
         if (!isEmptyStackDraf(dataPengguna.contents[i].draf))

@@ -58,10 +58,38 @@ void copyPlain(char* out, const char* s, int n) {
 }  // namespace
 
 int encodeText(const Word& w, char* out) {
-    // Most texts hold nothing to escape: they go in one copy, and the rest from the first
-    // character that may need it.
-    int plain = plainRun(w.chars, w.length);
+    // Most texts hold nothing to escape: they go in sixteen-byte pieces from the word's array to
+    // out (which has room for them), and the rest from the first character that may need it.
+    int plain = 0;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    int n = w.length < 0 ? 0 : w.length > NMax ? NMax : w.length;
+    for (; plain < n && plain + 16 <= NMax; plain += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.chars + plain));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + plain), v);
+        if (n - plain < 16)
+            mask &= (1u << (n - plain)) - 1;
+        if (mask != 0) {
+            plain += __builtin_ctz(mask);
+            break;
+        }
+    }
+    if (plain >= n) {
+        plain = n;
+    } else if (plain + 16 > NMax) {
+        int rest = plainRun(w.chars + plain, n - plain);
+        memcpy(out + plain, w.chars + plain, static_cast<size_t>(rest));
+        plain += rest;
+    }
+#else
+    plain = plainRun(w.chars, w.length);
     memcpy(out, w.chars, static_cast<size_t>(plain));
+#endif
     int k = plain;
     for (int i = plain; i < w.length; i++) {
         char c = w.chars[i];

@@ -16,7 +16,7 @@ namespace {
 
 // Without recursion, since a tree may be one long chain; pending is the caller's, so that
 // every tree of a save reuses one buffer.
-void writeReplies(Tree t, FILE* f, std::vector<Tree>* pending) {
+void writeReplies(Tree t, SaveFile* f, std::vector<Tree>* pending) {
     pending->clear();
     if (t != nullptr)
         pending->push_back(t);
@@ -56,7 +56,7 @@ bool WriteBalasanConfig(const char* path) {
     SaveFile s;
     if (!startConfigWrite(path, &s))
         return false;
-    FILE* f = s.f;
+    SaveFile* f = &s;
     int last = 0;
     if (ListBalasanData.buffer != nullptr && ListKicauanData.buffer != nullptr) {
         last = ListKicauanData.neff;
@@ -82,8 +82,12 @@ bool WriteBalasanConfig(const char* path) {
 }
 
 void WriteBalasanToFile(Tree t, FILE* f) {
+    SaveFile s;
+    if (!openSaveStream(f, &s))
+        return;
     std::vector<Tree> pending;
-    writeReplies(t, f, &pending);
+    writeReplies(t, &s, &pending);
+    closeSaveFile(&s);
 }
 
 bool parseId(int* parentId, int* id, const char* line, int length) {

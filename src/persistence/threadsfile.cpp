@@ -33,7 +33,7 @@ bool WriteUtasConfig(const char* path) {
     SaveFile s;
     if (!startConfigWrite(path, &s))
         return false;
-    FILE* f = s.f;
+    SaveFile* f = &s;
     int count = 0;
     int neff = lDinUtas.buffer != nullptr ? lDinUtas.neff : 0;
     for (int i = 0; i < neff; i++)

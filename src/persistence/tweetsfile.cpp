@@ -42,7 +42,7 @@ bool WriteKicauanConfig(const char* path) {
     SaveFile s;
     if (!startConfigWrite(path, &s))
         return false;
-    FILE* f = s.f;
+    SaveFile* f = &s;
     int n = ListKicauanData.buffer != nullptr ? ListKicauanData.neff : 0;
     putInt(f, n);
     for (int i = 1; i <= n; i++) {

@@ -53,7 +53,7 @@ bool WritePenggunaConfig(const char* path) {
     SaveFile s;
     if (!startConfigWrite(path, &s))
         return false;
-    FILE* f = s.f;
+    SaveFile* f = &s;
     int n = banyakPengguna;
     putInt(f, n);
     for (int i = 0; i < n; i++) {
