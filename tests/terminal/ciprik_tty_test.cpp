@@ -1009,8 +1009,9 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
 
     // A folder at the folder prompt, with its '/'.
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));
+    // How the line is drawn again is the library's: what Tab added shows, maybe apart.
     t.typeToEditor(root + "/pe\t");
-    ASSERT_TRUE(t.waitFor("pengguna_data/"));
+    ASSERT_TRUE(t.waitFor("ngguna_data/"));
     t.type(";\r");
     ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari " + root + "/pengguna_data/."));
     ASSERT_TRUE(t.waitFor(">>> "));
@@ -1053,7 +1054,7 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     t.type("SIMPAN\r");
     ASSERT_TRUE(t.waitFor("... "));
     t.typeToEditor(root + "/si\t");
-    ASSERT_TRUE(t.waitFor("simpanan/"));
+    ASSERT_TRUE(t.waitFor("mpanan/"));
     t.type(";\r");
     EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
