@@ -62,19 +62,42 @@ bool parseIntegerRow(const char* s, int n, int* out, int count) {
     return count > 0 || n == 0;
 }
 
+namespace {
+// "00" to "99": ids and counts are written two digits at a time (a listing and a save write
+// hundreds of thousands of them).
+constexpr struct DigitPairs {
+    char text[200] = {};
+    constexpr DigitPairs() {
+        for (int v = 0; v < 100; v++) {
+            text[2 * v] = static_cast<char>('0' + v / 10);
+            text[2 * v + 1] = static_cast<char>('0' + v % 10);
+        }
+    }
+} DIGIT_PAIRS;
+}  // namespace
+
 int formatInteger(int v, char* out) {
-    // The magnitude as an unsigned number, so that INT_MIN has one too; 32-bit division by ten is
-    // a multiplication.
+    // The magnitude as an unsigned number, so that INT_MIN has one too; 32-bit division by a
+    // hundred is a multiplication. The digits are written from the last, in place.
     unsigned m = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-    char digits[10];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
     int len = 0;
     if (v < 0)
         out[len++] = '-';
-    while (k > 0) out[len++] = digits[--k];
-    return len;
+    int digits = 1;
+    for (unsigned above = 10; digits < 10 && m >= above; above *= 10) digits++;
+    char* p = out + len + digits;
+    while (m >= 100) {
+        unsigned pair = m % 100;
+        m /= 100;
+        p -= 2;
+        p[0] = DIGIT_PAIRS.text[2 * pair];
+        p[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    }
+    if (m >= 10) {
+        p[-2] = DIGIT_PAIRS.text[2 * m];
+        p[-1] = DIGIT_PAIRS.text[2 * m + 1];
+    } else {
+        p[-1] = static_cast<char>('0' + m);
+    }
+    return len + digits;
 }

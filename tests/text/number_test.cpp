@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,22 @@ TEST(Number, IntegersAreStrict) {
         } else {
             EXPECT_EQ(v, -7) << c.text;
         }
+    }
+}
+
+TEST(Number, IntegersAreWrittenAsPrintfWritesThem) {
+    std::vector<int> values = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1};
+    for (int v = -1100; v <= 1100; v++) values.push_back(v);
+    for (long long p = 10; p <= 1000000000LL; p *= 10)
+        for (long long d : {-1LL, 0LL, 1LL}) {
+            values.push_back(static_cast<int>(p + d));
+            values.push_back(static_cast<int>(-(p + d)));
+        }
+    for (int v : values) {
+        char buf[12], expected[16];
+        int n = formatInteger(v, buf);
+        snprintf(expected, sizeof expected, "%d", v);
+        EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), expected) << v;
     }
 }
 
