@@ -318,14 +318,18 @@ int tabKey(int count, int key) {
     return rl_complete(count, key);
 }
 
-// Ctrl-C while the editor waits ends the line; readEditorLine sees `interrupted` and drops it.
-int readKey(FILE*) {
+#endif
+
+// Ctrl-C while the editor waits ends the line; readWholeInputs sees the interrupt and drops it.
+int readByte() {
     for (;;) {
         if (!waitForTerminalInput(STDIN_FILENO)) {
-            // The line ends as the person sees Ctrl-C end it; readWholeInputs drops it.
+#if defined(CIPRIK_WITH_READLINE)
+            // The line ends as the person sees Ctrl-C end it.
             rl_point = rl_end;
             rl_insert_text("^C");
             rl_redisplay();
+#endif
             return '\n';
         }
         unsigned char c;
@@ -338,12 +342,34 @@ int readKey(FILE*) {
             return EOF;
     }
 }
+
+int readKey(FILE*) {
+    int c = readByte();
+#if defined(CIPRIK_WITH_LIBEDIT)
+    // libedit takes what this gives as one wide character: a UTF-8 sequence is read whole.
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && more > 0) {
+        int code = c & (0x3F >> more);
+        for (int k = 0; k < more; k++) {
+            int next = readByte();
+            if (next < 0x80 || next > 0xBF)
+                return next;
+            code = (code << 6) | (next & 0x3F);
+        }
+        return code;
+    }
 #endif
+    return c;
+}
 
 // Back in the foreground after Ctrl-Z: the prompt and the line being typed are shown again.
 void redrawLine() {
+#if defined(CIPRIK_WITH_LIBEDIT)
+    rl_forced_update_display();
+#else
     rl_on_new_line();
     rl_redisplay();
+#endif
 }
 
 void startEditor() {
@@ -359,8 +385,8 @@ void startEditor() {
     rl_outstream = terminalStream();
     rl_catch_signals = 0;
     rl_attempted_completion_function = completeAt;
-#if defined(CIPRIK_WITH_READLINE)
     rl_getc_function = readKey;
+#if defined(CIPRIK_WITH_READLINE)
     rl_bind_key('\t', tabKey);
     rl_completion_display_matches_hook = listWholeCandidates;
 #endif

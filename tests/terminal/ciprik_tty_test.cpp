@@ -157,6 +157,8 @@ class Terminal {
                 char f = screen_[j];
                 if (f == 'C')
                     col += static_cast<size_t>(n);
+                else if (f == 'G')
+                    col = static_cast<size_t>(n > 0 ? n - 1 : 0);
                 else if (f == 'D')
                     col = col > static_cast<size_t>(n) ? col - static_cast<size_t>(n) : 0;
                 else if (f == 'K' && col < line.size())
@@ -610,10 +612,8 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("contoh"));
     ASSERT_TRUE(t.waitFor("contoh"));
-    // Home, then typing at the start of the line, then End.
-    ASSERT_NO_FATAL_FAILURE(t.type("\x1b[Hsamples/\x1b[F"));
-    ASSERT_TRUE(t.waitFor("samples/"));
-    ASSERT_NO_FATAL_FAILURE(t.type(";"));
+    // To the start of the line (Ctrl-A, as Home), typing there, then to its end (Ctrl-E).
+    ASSERT_NO_FATAL_FAILURE(t.type("\x01samples/\x05;"));
     ASSERT_TRUE(t.waitFor(";"));
     EXPECT_EQ(t.lastLine(), "Silahkan masukan folder konfigurasi untuk dimuat: samples/contoh;");
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
