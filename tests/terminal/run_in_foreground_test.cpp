@@ -121,7 +121,11 @@ TEST(MakeRun, CtrlCInTheSessionIsTheProgramsAlone) {
     MakeOnTerminal t;
     ASSERT_TRUE(t.start(makefile));
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
-    ASSERT_TRUE(t.typeToEditor("KICAU\x03"));
+    // A line typed and then dropped by Ctrl-C; the program goes on with a fresh prompt.
+    ASSERT_TRUE(t.typeToEditor("KICAU"));
+    ASSERT_TRUE(t.waitFor("KICAU")) << t.screen();
+    ASSERT_TRUE(t.typeToEditor("\x03"));
+    ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
     ASSERT_TRUE(t.typeToEditor("TUTUP_PROGRAM;\r"));
     int status = t.waitForExit();
     unlink(makefile.c_str());
