@@ -85,6 +85,7 @@ void printHelp() {
         "  Ctrl-D        pada baris kosong: akhir masukan, CipRik selesai\n"
         "  Tab           melengkapi perintah, nama pengguna dan folder\n"
         "  Atas, Bawah   masukan sebelumnya pada sesi ini\n"
+        "  Ctrl-Z, fg    menghentikan CipRik sejenak, lalu melanjutkannya\n"
         "  Keluaran yang lebih panjang dari layar ditampilkan lewat PAGER.\n"
         "\n"
         "Lingkungan:\n"
