@@ -327,9 +327,9 @@ int readByte() {
 #if defined(CIPRIK_WITH_READLINE)
             // The line ends as the person sees Ctrl-C end it.
             rl_point = rl_end;
-            rl_insert_text("^C");
             rl_redisplay();
 #endif
+            writeTerminal("^C", 2);
             return '\n';
         }
         unsigned char c;
@@ -450,10 +450,6 @@ char* editorLine(const char* prompt, bool onScreen, bool* cancelled) {
     clearInterrupt();
     char* line = readline(prompt);
     *cancelled = interruptCame();
-#if defined(CIPRIK_WITH_LIBEDIT)
-    if (*cancelled)
-        writeTerminal("^C\r\n", 4);
-#endif
     return line;
 }
 
