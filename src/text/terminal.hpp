@@ -1,7 +1,9 @@
 // The terminal under the console: whether standard input and output are terminals, the
 // terminal's modes (put back on every way out, signals included), Ctrl-C, Ctrl-Z and `fg`, the
-// watch on standard output that remembers the prompt on the screen, and the reads that go
-// straight to the terminal without a line editor: a plain line, and a secret with echo off.
+// watch on standard output (it remembers the prompt on the screen, drops what a cancelled
+// command still prints, and gives a command's output longer than the screen to the pager), and
+// the reads that go straight to the terminal without a line editor: a plain line, and a secret
+// with echo off.
 #pragma once
 
 #include <sys/types.h>
