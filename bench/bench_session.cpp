@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -346,7 +347,15 @@ class Group {
     }
     void runAll() {
         for (int r = 0; r < ROUNDS; r++) {
-            for (Side& s : sides_) {
+            // Each round in an order of its own, the same in every run of the benchmark, so that no
+            // side always runs just after the same one: a large save leaves the kernel writing
+            // back and compacting memory, which slows whatever comes next.
+            std::vector<size_t> order(sides_.size());
+            for (size_t k = 0; k < order.size(); k++) order[k] = k;
+            std::mt19937 shuffle(static_cast<unsigned>(r + 1));
+            std::shuffle(order.begin(), order.end(), shuffle);
+            for (size_t k : order) {
+                Side& s = sides_[k];
                 if (!s.clean.empty())
                     fresh(s.clean);
                 Run x = run(s.args, s.input, out(s));
