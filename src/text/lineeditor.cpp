@@ -372,6 +372,15 @@ void redrawLine() {
 #endif
 }
 
+#if defined(CIPRIK_WITH_LIBEDIT)
+// Ctrl-U deletes up to the cursor, as in a shell: libedit binds the terminal's kill character
+// to erasing the whole line at the start of each line read, so this comes after it.
+int bindShellKeys() {
+    rl_parse_and_bind("bind ^U vi-kill-line-prev");
+    return 0;
+}
+#endif
+
 void startEditor() {
     if (editorStarted)
         return;
@@ -389,6 +398,8 @@ void startEditor() {
 #if defined(CIPRIK_WITH_READLINE)
     rl_bind_key('\t', tabKey);
     rl_completion_display_matches_hook = listWholeCandidates;
+#else
+    rl_pre_input_hook = bindShellKeys;
 #endif
     using_history();
     stifle_history(1000);
@@ -450,6 +461,12 @@ char* editorLine(const char* prompt, bool onScreen, bool* cancelled) {
     clearInterrupt();
     char* line = readline(prompt);
     *cancelled = interruptCame();
+#if defined(CIPRIK_WITH_READLINE)
+    // The library ends with a line feed only a line that shows something it drew; the ^C it
+    // does not know of needs one here.
+    if (*cancelled && prompt[0] == '\0' && !onScreen && (line == nullptr || line[0] == '\0'))
+        writeTerminal("\n", 1);
+#endif
     return line;
 }
 

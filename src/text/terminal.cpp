@@ -365,7 +365,14 @@ ssize_t readPlain(int fd, char* dst, size_t cap) {
 // Ctrl-C at a read: what was typed is dropped, and the cursor goes to a fresh line.
 ssize_t cancelRead(char* dst, size_t held) {
     explicit_bzero(dst, held);
-    writeTerminal("^C\n", 3);
+    // A terminal that echoes has shown the ^C itself.
+    struct termios modes;
+    bool echoed = tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ECHO) != 0 &&
+                  (modes.c_lflag & ECHOCTL) != 0;
+    if (echoed)
+        writeTerminal("\n", 1);
+    else
+        writeTerminal("^C\n", 3);
     promptTailLength = 0;
     dropOutputUntilPrompt();
     return READ_CANCELLED;

@@ -276,6 +276,7 @@ class Terminal {
 };
 
 const char* const UP = "\x1b[A";
+const char* const RIGHT = "\x1b[C";
 
 // A machine without pseudo-terminals skips these tests.
 #define START_OR_SKIP(t, ...)                     \
@@ -490,6 +491,45 @@ TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
     EXPECT_EQ(t.screen().find("Selamat! kicauan"), std::string::npos) << t.screen();
 }
 
+// Ctrl-C shows once, as ^C at the end of the line it cancels, and what follows starts a line of
+// its own: also at a question that ended its line, with nothing typed.
+TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    struct Case {
+        const char* command;
+        const char* shown;  // the last thing on the screen before Ctrl-C
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"BUAT_DRAF;\r", "Masukkan draf:", ""},
+        {"BUAT_DRAF;\r", "Masukkan draf:", "draf"},
+        {"LIHAT_PROFIL ani;\r", "Weton:", "KIC"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor(c.command));
+        ASSERT_TRUE(t.waitFor(c.shown)) << c.shown;
+        ASSERT_TRUE(t.waitFor(c.command[0] == 'B' ? "\n" : ">>> "));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor(c.typed));
+        if (c.typed[0] != '\0')
+            ASSERT_TRUE(t.waitFor(c.typed));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
+        ASSERT_TRUE(t.waitFor(">>> "));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("DAFTAR_TEMAN;\r"));
+        ASSERT_TRUE(t.waitFor("Daftar teman ani"));
+        ASSERT_TRUE(t.waitFor(">>> "));
+        const std::string& s = t.screen();
+        std::string tail = s.substr(s.rfind(c.shown));
+        tail = tail.substr(0, tail.find("DAFTAR_TEMAN;"));
+        size_t mark = tail.find("^C");
+        ASSERT_NE(mark, std::string::npos) << c.shown << ": " << tail;
+        EXPECT_EQ(tail.find("^C", mark + 2), std::string::npos) << c.shown << ": " << tail;
+        EXPECT_LT(tail.find('\n', mark), tail.find(">>> ", mark)) << c.shown << ": " << tail;
+    }
+}
+
 TEST(Terminal, PendingInputIsShownUnderTheNextPrompt) {
     Terminal t;
     START_OR_SKIP(t);
@@ -618,6 +658,13 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
     EXPECT_EQ(t.lastLine(), "Silahkan masukan folder konfigurasi untuk dimuat: samples/contoh;");
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
     EXPECT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // Ctrl-U deletes what lies before the cursor, and only that.
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("xyzKELUAR;"));
+    ASSERT_TRUE(t.waitFor("xyzKELUAR;"));
+    ASSERT_NO_FATAL_FAILURE(t.type(std::string("\x01") + RIGHT + RIGHT + RIGHT + "\x15"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\r"));
+    EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN)) << t.screen();
 }
 
 TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
