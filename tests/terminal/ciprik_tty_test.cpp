@@ -665,6 +665,22 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
     ASSERT_NO_FATAL_FAILURE(t.type(std::string("\x01") + RIGHT + RIGHT + RIGHT + "\x15"));
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
     EXPECT_TRUE(t.waitFor(NOT_LOGGED_IN)) << t.screen();
+
+    // The first >>> of a folder named at start is the editor's too: a completion, an erase and
+    // the moves keep it on the line.
+    Terminal u;
+    START_OR_SKIP(u, "samples/contoh");
+    ASSERT_TRUE(u.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(u.typeToEditor("KELU\t"));
+    ASSERT_TRUE(u.waitFor("AR"));
+    EXPECT_EQ(u.lastLine().rfind(">>> KELUAR", 0), 0u) << u.lastLine();
+    ASSERT_NO_FATAL_FAILURE(u.type("\x15LUAR"));
+    ASSERT_TRUE(u.waitFor("LUAR"));
+    ASSERT_NO_FATAL_FAILURE(u.type("\x01KE\x05;"));
+    ASSERT_TRUE(u.waitFor(";"));
+    EXPECT_EQ(u.lastLine(), ">>> KELUAR;");
+    ASSERT_NO_FATAL_FAILURE(u.type("\r"));
+    EXPECT_TRUE(u.waitFor(NOT_LOGGED_IN));
 }
 
 TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
