@@ -684,29 +684,47 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
 }
 
 TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
-    Terminal t;
-    if (!t.startShell())
-        GTEST_SKIP() << "no pseudo-terminal";
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_NO_FATAL_FAILURE(
-        t.type(std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
-    for (int round = 0; round < 8; round++) {
-        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x1a"));
-        ASSERT_TRUE(t.waitFor("$ ")) << "round " << round;
-        // A person types fg after the program has stopped, not while its handler still runs.
-        ASSERT_TRUE(t.waitUntilProgramStopped()) << "round " << round;
-        ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
-        // The prompt is drawn again on resume.
-        ASSERT_TRUE(t.waitFor(">>> ")) << "round " << round;
-        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
-        ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN)) << "round " << round;
-        ASSERT_TRUE(t.waitFor(">>> "));
+    // Two parents that wait for the program: a shell, and make as `make run` starts it (as a
+    // foreground job of its own).
+    TempDir dir;
+    const std::string makefile = dir.file("Makefile");
+    if (FILE* f = fopen(makefile.c_str(), "w")) {
+        fprintf(f, "run:\n\t@%s %s samples/contoh\n\t@echo selesai\n", RUN_IN_FOREGROUND,
+                CIPRIK_PROGRAM);
+        fclose(f);
     }
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
-    EXPECT_TRUE(t.waitFor("selesai"));
-    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
-    t.waitForExit();
+    const std::string parents[] = {
+        std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'",
+        "make -s -f " + makefile,
+    };
+    // The line being typed is drawn again on resume where an editor draws it; without one it
+    // waits unseen in the terminal's own line, and only the prompt comes back.
+    const std::string redrawn = CIPRIK_HAS_LINE_EDITOR ? ">>> KELU" : ">>> ";
+    for (const std::string& parent : parents) {
+        Terminal t;
+        if (!t.startShell())
+            GTEST_SKIP() << "no pseudo-terminal";
+        ASSERT_TRUE(t.waitFor("$ "));
+        ASSERT_NO_FATAL_FAILURE(t.type("unset MAKEFLAGS; " + parent + "\r"));
+        ASSERT_TRUE(t.waitFor(">>> ")) << parent;
+        for (int round = 0; round < 8; round++) {
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELU"));
+            ASSERT_TRUE(t.waitFor("KELU")) << parent << ", round " << round;
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x1a"));
+            ASSERT_TRUE(t.waitFor("$ ")) << parent << ", round " << round;
+            // A person types fg after the program has stopped, not while its handler still runs.
+            ASSERT_TRUE(t.waitUntilProgramStopped()) << parent << ", round " << round;
+            ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+            ASSERT_TRUE(t.waitFor(redrawn)) << parent << ", round " << round << "\n" << t.screen();
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("AR;\r"));
+            ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN)) << parent << ", round " << round;
+            ASSERT_TRUE(t.waitFor(">>> "));
+        }
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+        EXPECT_TRUE(t.waitFor("selesai")) << parent;
+        ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+        t.waitForExit();
+    }
 }
 
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
