@@ -5,8 +5,9 @@
 #     processes save the states A and B into the folder F (holding O) at once. Both saves must be
 #     refused (never a success), F must still hold O, whole, and the planted entry must be there
 #     as it was (the hard link's other file unchanged).
-#  2. A lock that another process holds: a piped save and a piped start-up load of ciprik each end
-#     with their line after the wait's bound, instead of waiting for ever.
+#  2. A lock that another process holds: a piped save and a piped start-up load of ciprik each say
+#     that they wait, and end with their line after the wait's bound (ten seconds), instead of
+#     waiting for ever.
 #   planted_lock.sh SAVE_HELPER CIPRIK [ROUNDS]
 set -u
 helper=$(realpath "${1:?usage: planted_lock.sh SAVE_HELPER CIPRIK [ROUNDS]}") || exit 1
@@ -97,11 +98,17 @@ wait $ps; rs=$?
 wait $pl; rl=$?
 took=$(($(date +%s) - start))
 busy="Folder F sedang dipakai sesi lain; coba lagi nanti."
+waiting="Menunggu sesi lain selesai menyimpan..."
 [ $rs -eq 0 ] || die "the piped save ended with status $rs: $(tail -c 300 save.out)"
 [ $rl -eq 0 ] || die "the piped load ended with status $rl: $(tail -c 300 load.out)"
 grep -qxF "$busy" save.out || die "the piped save did not say that F is in use: $(tail -c 300 save.out)"
 grep -qxF "$busy" load.out || die "the piped load did not say that F is in use: $(tail -c 300 load.out)"
+grep -qxF "$waiting" save.out || die "the piped save did not say that it waits: $(tail -c 300 save.out)"
+grep -qxF "$waiting" load.out || die "the piped load did not say that it waits: $(tail -c 300 load.out)"
 grep -q "Penyimpanan telah berhasil" save.out && die "the piped save claims success"
+# The wait's bound is ten seconds; the rest is room for a loaded machine.
+[ "$took" -ge 10 ] || die "the piped save and load gave up after ${took}s, before the wait's bound"
+[ "$took" -le 40 ] || die "the piped save and load waited ${took}s, far past the wait's bound"
 same_as F "$work/O" || die "F changed while another process held its lock"
 echo "held lock: the piped save and the piped start-up load gave up after ${took}s"
 exit 0
