@@ -6,35 +6,39 @@ SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 .PHONY: run build install package test bench fuzz clean
 FUZZ_SECONDS ?= 60
 PREFIX ?= $(HOME)/.local
+# The release build's folder; a test points `make run` at a build of its own.
+RELEASE_DIR ?= build/release
 
-CONFIGURE_RELEASE := cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
+CONFIGURE_RELEASE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCIPRIK_TESTS=OFF
 
 build:
 	$(CONFIGURE_RELEASE)
-	cmake --build build/release -j $(JOBS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-# Configures only when the build folder is new; shows the build's progress on one line and keeps
-# its whole output in a log, shown when the build fails. The program runs as a terminal job of its
-# own, so that a Ctrl-C in the session is the program's, and make does not end "Interrupted".
+# Configures only when the build folder is new and builds what it runs; shows the build's progress
+# on one line and keeps its whole output in a log, shown when the build fails. The program runs as
+# a terminal job of its own, so that a Ctrl-C in the session is the program's, and make does not
+# end "Interrupted".
 run:
 	@mkdir -p build
-	@[ -f build/release/CMakeCache.txt ] || { echo "Menyiapkan build/release..."; \
+	@[ -f $(RELEASE_DIR)/CMakeCache.txt ] || { echo "Menyiapkan $(RELEASE_DIR)..."; \
 	  $(CONFIGURE_RELEASE) > build/configure.log 2>&1 || { cat build/configure.log; exit 1; }; }
-	@{ cmake --build build/release -j $(JOBS) 2>&1; echo $$? > build/release/build.status; } | \
-	  tee build/release/build.log | { while IFS= read -r line; do case "$$line" in \
+	@{ cmake --build $(RELEASE_DIR) --target ciprik run_in_foreground -j $(JOBS) 2>&1; \
+	  echo $$? > $(RELEASE_DIR)/build.status; } | \
+	  tee $(RELEASE_DIR)/build.log | { while IFS= read -r line; do case "$$line" in \
 	    "["*"%]"*Building*|"["*"%]"*Linking*) p=$${line%%%]*}; shown=1; \
 	    printf '\rMembangun CipRik... %s%%' "$${p#[}";; esac; done; [ -z "$$shown" ] || echo; }
-	@[ "$$(cat build/release/build.status)" = 0 ] || { cat build/release/build.log; exit 1; }
-	@./build/release/run_in_foreground ./build/release/ciprik $(ARGS)
+	@[ "$$(cat $(RELEASE_DIR)/build.status)" = 0 ] || { cat $(RELEASE_DIR)/build.log; exit 1; }
+	@$(RELEASE_DIR)/run_in_foreground $(RELEASE_DIR)/ciprik $(ARGS)
 
 # Installs the release build into PREFIX: bin/ciprik, the manual pages, the README and the sample.
 install: build
-	cmake --install build/release --prefix "$(PREFIX)"
+	cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
 # The release build's packages: a .tar.gz, and a .deb where dpkg-deb is present.
 package: build
-	cd build/release && cpack -G TGZ
-	if command -v dpkg-deb > /dev/null; then cd build/release && cpack -G DEB; fi
+	cd $(RELEASE_DIR) && cpack -G TGZ
+	if command -v dpkg-deb > /dev/null; then cd $(RELEASE_DIR) && cpack -G DEB; fi
 
 test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \

@@ -1,5 +1,6 @@
-// `make run` at a terminal: make starts ciprik through run_in_foreground, and a Ctrl-C in the
-// session is the program's alone; make ends as the program ends, not "Interrupt" with 130.
+// `make run` at a terminal: make passes ARGS to ciprik and starts it through run_in_foreground,
+// and a Ctrl-C in the session is the program's alone; make ends as the program ends, not
+// "Interrupt" with 130.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,7 +21,9 @@ constexpr int WAIT_MS = 20000;
 
 class MakeOnTerminal {
   public:
-    bool start(const std::string& makefile) {
+    // Starts `make run` of the source tree's Makefile, with the program and its foreground
+    // runner taken from this build, and args for the program.
+    bool start(const std::string& args) {
         struct winsize size {};
         size.ws_row = 40;
         size.ws_col = 120;
@@ -31,7 +35,12 @@ class MakeOnTerminal {
             setenv("INPUTRC", "/dev/null", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             unsetenv("MAKEFLAGS");
-            execlp("make", "make", "-s", "-f", makefile.c_str(), static_cast<char*>(nullptr));
+            unsetenv("MAKELEVEL");
+            std::string build =
+                "RELEASE_DIR=" + std::filesystem::path(CIPRIK_PROGRAM).parent_path().string();
+            std::string given = "ARGS=" + args;
+            execlp("make", "make", "-s", "-C", CIPRIK_SOURCE_DIR, "run", build.c_str(),
+                   given.c_str(), "JOBS=1", static_cast<char*>(nullptr));
             _exit(127);
         }
         return true;
@@ -106,21 +115,15 @@ class MakeOnTerminal {
     size_t seen_ = 0;
 };
 
-TEST(MakeRun, CtrlCInTheSessionIsTheProgramsAlone) {
+TEST(MakeRun, TheArgumentsGoToTheProgramAndCtrlCIsItsAlone) {
     if (!CIPRIK_HAS_LINE_EDITOR)
         GTEST_SKIP() << "without a line editor Ctrl-C is not one of the program's keys";
-    char dir[] = "/tmp/ciprik_make_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string makefile = std::string(dir) + "/Makefile";
-    FILE* f = fopen(makefile.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fprintf(f, "run:\n\t@%s %s %s/samples/contoh\n", RUN_IN_FOREGROUND, CIPRIK_PROGRAM,
-            CIPRIK_SOURCE_DIR);
-    fclose(f);
-
     MakeOnTerminal t;
-    ASSERT_TRUE(t.start(makefile));
+    ASSERT_TRUE(t.start("samples/contoh"));
+    // ARGS named the folder: it is loaded at once, without the folder question.
+    ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh.")) << t.screen();
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
+    EXPECT_EQ(t.screen().find("untuk dimuat: "), std::string::npos) << t.screen();
     // A line typed and then dropped by Ctrl-C; the program goes on with a fresh prompt.
     ASSERT_TRUE(t.typeToEditor("KICAU"));
     ASSERT_TRUE(t.waitFor("KICAU")) << t.screen();
@@ -128,8 +131,6 @@ TEST(MakeRun, CtrlCInTheSessionIsTheProgramsAlone) {
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
     ASSERT_TRUE(t.typeToEditor("TUTUP_PROGRAM;\r"));
     int status = t.waitForExit();
-    unlink(makefile.c_str());
-    rmdir(dir);
     ASSERT_NE(status, -1) << t.screen();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << t.screen();
     EXPECT_EQ(t.screen().find("Interrupt"), std::string::npos) << t.screen();
