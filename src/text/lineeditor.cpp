@@ -71,6 +71,8 @@ size_t readyNext;
 Bytes pending;
 bool pendingShown;
 bool endMarkHintGiven;
+// The library itself ended the line at the end of input it just reported.
+bool endOfInputOnFreshLine;
 
 ssize_t giveReady(char* dst, size_t cap) {
     size_t n = ready.length - readyNext;
@@ -466,6 +468,12 @@ char* editorLine(const char* prompt, bool onScreen, bool* cancelled) {
     // does not know of needs one here.
     if (*cancelled && prompt[0] == '\0' && !onScreen && (line == nullptr || line[0] == '\0'))
         writeTerminal("\n", 1);
+#if RL_READLINE_VERSION >= 0x0801
+    // Leaving its bracketed-paste mode at the end of input, the library ends the line itself.
+    const char* paste = rl_variable_value("enable-bracketed-paste");
+    endOfInputOnFreshLine = line == nullptr && !*cancelled && rl_eof_found != 0 &&
+                            paste != nullptr && strcmp(paste, "on") == 0;
+#endif
 #endif
     return line;
 }
@@ -592,7 +600,8 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
         }
         if (line == nullptr) {
             // Ctrl-D: what was typed of the input is dropped, never run.
-            writeTerminal("\n", 1);
+            if (!endOfInputOnFreshLine)
+                writeTerminal("\n", 1);
             dropTypedInput();
             return 0;
         }

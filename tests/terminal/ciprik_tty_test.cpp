@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -735,7 +736,9 @@ TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     EXPECT_EQ(t.waitForExit(), 0);
     const std::string& s = t.screen();
     ASSERT_GE(s.size(), 2u);
-    EXPECT_NE(s.substr(s.rfind(">>> ")).find('\n'), std::string::npos) << s;
+    std::string tail = s.substr(s.rfind(">>> "));
+    // One line end, never an empty line under the prompt.
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 1) << tail;
     EXPECT_TRUE(t.echoIsOn());
 }
 
