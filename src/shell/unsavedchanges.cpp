@@ -27,6 +27,10 @@ bool confirmEndWithUnsavedChanges() {
     if (!isConsoleTerminal() || !hasUnsavedChanges())
         return true;
     dropRestOfInput();
+    // After Ctrl-D at a question inside a command, the prompt of the read that found the input
+    // ended is on the screen.
+    showOutputBeforeRead();
+    moveToFreshLine();
     puts("Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)");
     return tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_TIDAK;
 }

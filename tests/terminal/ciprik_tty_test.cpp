@@ -595,6 +595,29 @@ TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(t.waitForExit(), 0);
 }
 
+// Ctrl-D at a question inside a command ends the input there too; the question asked before the
+// program ends starts a line of its own.
+TEST(Terminal, CtrlDAtAnAnswerAsksOnALineOfItsOwn) {
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAU;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
+    const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
+    ASSERT_TRUE(t.waitFor(question));
+    const std::string& s = t.screen();
+    size_t at = s.rfind(question);
+    EXPECT_EQ(s[at - 1], '\n') << s.substr(s.rfind("Masukkan kicauan:"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("YA;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
 TEST(Terminal, QuestionsBeforeWorkIsLost) {
     Terminal t;
     START_OR_SKIP(t);
