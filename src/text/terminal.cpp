@@ -222,7 +222,15 @@ void feedPager() {
 bool startPager() {
     fflush(terminalOut);
     signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C in the pager is the pager's (less stops a search with it): the shell that runs it
+    // must not end at it and leave the pager on the terminal. The pager sets its own handler.
+    struct sigaction ignore, interrupt;
+    memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &interrupt);
     pager = popen(pagerCommand, "w");
+    sigaction(SIGINT, &interrupt, nullptr);
     if (pager == nullptr) {
         signal(SIGPIPE, SIG_DFL);
         return false;
@@ -239,8 +247,8 @@ void endPager() {
     int status = pclose(pager);
     pager = nullptr;
     signal(SIGPIPE, SIG_DFL);
-    bool ran = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 126 &&
-               WEXITSTATUS(status) != 127;
+    bool ran = status != -1 &&
+               !(WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127));
     if (!ran)
         pagedUpTo = 0;
     if (pagedUpTo < heldLength)

@@ -956,6 +956,31 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     std::filesystem::remove_all(folder);
 }
 
+// Ctrl-C in a pager is the pager's (less stops a search with it): once the person quits the
+// pager, the program is back at its prompt, and nothing of the output comes after it.
+TEST(Terminal, CtrlCInThePagerLeavesItToThePager) {
+    std::string folder = writeLongFolder(400);
+    ASSERT_FALSE(folder.empty());
+    std::string paged = folder + "/paged";
+    Terminal t;
+    // A pager that keeps running at Ctrl-C, as less does, and waits for Enter once it has read all.
+    if (!t.startWithPager(folder.c_str(), "sh -c 'trap \"\" INT; cat > " + paged +
+                                              "; echo PAGER-READY > /dev/tty; read k < /dev/tty'"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor("PAGER-READY"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    const std::string& s = t.screen();
+    EXPECT_EQ(s.find("Kicauan panjang nomor", s.find("PAGER-READY")), std::string::npos) << s;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     std::string folder = writeLongFolder();
     ASSERT_FALSE(folder.empty());
