@@ -1174,6 +1174,14 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     ASSERT_TRUE(t.waitFor("| Nama: dodi sudirman"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
+    // The name prompt of a friend command.
+    t.type("TAMBAH_TEMAN;\r");
+    ASSERT_TRUE(t.waitFor("Masukkan nama pengguna: "));
+    t.typeToEditor("dodi su\t");
+    t.type(";\r");
+    ASSERT_TRUE(t.waitFor("Permintaan pertemanan kepada dodi sudirman"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
     // Inside a text Tab completes nothing: the tweet is what was typed.
     t.type("KICAU;\r");
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
@@ -1188,8 +1196,15 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     t.typeToEditor(root + "/si\t");
     ASSERT_TRUE(t.waitFor("mpanan/"));
     t.type(";\r");
-    EXPECT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+
+    // The folder of MUAT.
+    t.typeToEditor("MUAT " + root + "/si\t");
+    ASSERT_TRUE(t.waitFor("mpanan/"));
+    t.type(";\r");
+    EXPECT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari " + root + "/simpanan/."));
 }
 
 // Two sessions on one folder, seen from the terminal of one of them.
