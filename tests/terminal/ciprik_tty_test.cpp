@@ -721,9 +721,10 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
         std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'",
         "make -s -f " + makefile,
     };
-    // The line being typed is drawn again on resume where an editor draws it; without one it
-    // waits unseen in the terminal's own line, and only the prompt comes back.
-    const std::string redrawn = CIPRIK_HAS_LINE_EDITOR ? ">>> KELU" : ">>> ";
+    // With an editor, the line being typed is drawn again on resume and goes on from there.
+    // Without one the terminal's own line holds it, and the terminal drops it at Ctrl-Z: only the
+    // prompt comes back.
+    const std::string half = CIPRIK_HAS_LINE_EDITOR ? "KELU" : "";
     for (const std::string& parent : parents) {
         Terminal t;
         if (!t.startShell())
@@ -732,15 +733,16 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
         ASSERT_NO_FATAL_FAILURE(t.type("unset MAKEFLAGS; " + parent + "\r"));
         ASSERT_TRUE(t.waitFor(">>> ")) << parent;
         for (int round = 0; round < 8; round++) {
-            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELU"));
-            ASSERT_TRUE(t.waitFor("KELU")) << parent << ", round " << round;
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor(half));
+            ASSERT_TRUE(t.waitFor(half)) << parent << ", round " << round;
             ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x1a"));
             ASSERT_TRUE(t.waitFor("$ ")) << parent << ", round " << round;
             // A person types fg after the program has stopped, not while its handler still runs.
             ASSERT_TRUE(t.waitUntilProgramStopped()) << parent << ", round " << round;
             ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
-            ASSERT_TRUE(t.waitFor(redrawn)) << parent << ", round " << round << "\n" << t.screen();
-            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("AR;\r"));
+            ASSERT_TRUE(t.waitFor(">>> " + half)) << parent << ", round " << round << "\n"
+                                                  << t.screen();
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor(std::string("KELUAR;\r").substr(half.size())));
             ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN)) << parent << ", round " << round;
             ASSERT_TRUE(t.waitFor(">>> "));
         }
