@@ -514,8 +514,9 @@ TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
         ASSERT_TRUE(t.waitFor(c.shown)) << c.shown;
         ASSERT_TRUE(t.waitFor(c.command[0] == 'B' ? "\n" : ">>> "));
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor(c.typed));
-        if (c.typed[0] != '\0')
+        if (c.typed[0] != '\0') {
             ASSERT_TRUE(t.waitFor(c.typed));
+        }
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
         ASSERT_TRUE(t.waitFor(">>> "));
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor("DAFTAR_TEMAN;\r"));
