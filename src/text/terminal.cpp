@@ -386,10 +386,48 @@ ssize_t cancelRead(char* dst, size_t held) {
     return READ_CANCELLED;
 }
 
+// Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is
+// not lost. redraw: what draws the prompt and the line again after Ctrl-Z and `fg`, the editor's
+// own; null for a line of the terminal's own line discipline (a secret's too), which comes back
+// with its prompt only.
+bool waitForInput(int fd, void (*redraw)()) {
+    sigset_t interrupt, others;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &others);
+    sigdelset(&others, SIGINT);
+    bool ready = false;
+    for (;;) {
+        if (interrupted)
+            break;
+        if (resumed) {
+            resumed = 0;
+            if (redraw != nullptr)
+                redraw();
+            else
+                writeTerminal(promptTail, promptTailLength);
+        }
+        struct pollfd p = {fd, POLLIN, 0};
+        int r = ppoll(&p, 1, nullptr, &others);
+        if (r > 0) {
+            ready = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            ready = true;  // the read that follows reports the failure
+            break;
+        }
+    }
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
+    // after it belong to the next line, not to the one it drops.
+    return ready && !interrupted;
+}
+
 // One read of the terminal's own line discipline (one line, or what is left of it).
 ssize_t readDisciplineLine(int fd, char* dst, size_t cap) {
     for (;;) {
-        if (!waitForTerminalInput(fd))
+        if (!waitForInput(fd, nullptr))
             return READ_CANCELLED;
         ssize_t n = read(fd, dst, cap);
         if (n >= 0 || errno != EINTR)
@@ -497,41 +535,8 @@ void showOutputAgain() {
     droppingOutput = false;
 }
 
-// Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is
-// not lost.
 bool waitForTerminalInput(int fd) {
-    sigset_t interrupt, others;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &others);
-    sigdelset(&others, SIGINT);
-    bool ready = false;
-    for (;;) {
-        if (interrupted)
-            break;
-        if (resumed) {
-            resumed = 0;
-            // The terminal's own line discipline keeps what was typed; the prompt comes back.
-            if (resumeAction != nullptr)
-                resumeAction();
-            else
-                writeTerminal(promptTail, promptTailLength);
-        }
-        struct pollfd p = {fd, POLLIN, 0};
-        int r = ppoll(&p, 1, nullptr, &others);
-        if (r > 0) {
-            ready = true;
-            break;
-        }
-        if (r < 0 && errno != EINTR) {
-            ready = true;  // the read that follows reports the failure
-            break;
-        }
-    }
-    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
-    // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
-    // after it belong to the next line, not to the one it drops.
-    return ready && !interrupted;
+    return waitForInput(fd, resumeAction);
 }
 
 bool interruptCame() {

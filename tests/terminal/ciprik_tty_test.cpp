@@ -754,6 +754,31 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
     }
 }
 
+// Back from Ctrl-Z at the password, the password's prompt comes again (not the line typed before
+// it), and the password typed then logs in.
+TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
+    Terminal t;
+    if (!t.startShell())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " samples/contoh\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(t.waitUntilProgramStopped());
+    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: ")) << t.screen();
+    EXPECT_EQ(t.lastLine(), "Masukkan kata sandi:");
+    ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+    t.waitForExit();
+}
+
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     Terminal t;
     START_OR_SKIP(t);
