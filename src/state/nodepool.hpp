@@ -40,6 +40,8 @@ class NodePool {
     void* free_ = nullptr;  // nodes given back, linked through their first bytes
     char* next_ = nullptr;  // the unused rest of the newest block
     char* end_ = nullptr;
+    char* ahead_ = nullptr;  // the block after the newest, mapped while that one fills
+    int blocks_ = 0;
 };
 
 // Buffers of the large lists (the tweet list, the reply table), which grow a few slots at a time
