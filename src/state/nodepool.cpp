@@ -212,8 +212,8 @@ void forgetPrefault(char*, size_t) {}
 #endif
 
 // A block aligned to a huge page: a larger mapping whose unaligned head and tail are returned.
-char* mapBlock() {
-    size_t span = BLOCK_SIZE + HUGE_PAGE;
+char* mapBlock(size_t bytes) {
+    size_t span = bytes + HUGE_PAGE;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
@@ -221,11 +221,11 @@ char* mapBlock() {
     uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     if (aligned > start)
         munmap(raw, aligned - start);
-    uintptr_t tail = aligned + BLOCK_SIZE;
+    uintptr_t tail = aligned + bytes;
     if (start + span > tail)
         munmap(reinterpret_cast<void*>(tail), start + span - tail);
     char* block = reinterpret_cast<char*>(aligned);
-    madvise(block, BLOCK_SIZE, hugePageAdvice());
+    madvise(block, bytes, hugePageAdvice());
     return block;
 }
 }  // namespace
@@ -239,20 +239,26 @@ void* NodePool::take() {
         return node;
     }
     if (next_ == nullptr || static_cast<size_t>(end_ - next_) < size_) {
-        char* block = ahead_ != nullptr ? ahead_ : mapBlock();
+        char* block = ahead_ != nullptr ? ahead_ : mapBlock(BLOCK_SIZE);
+        size_t bytes = ahead_ != nullptr ? aheadBytes_ : BLOCK_SIZE;
         ahead_ = nullptr;
         // Where a whole block cannot be mapped (a tight address-space limit) a node still fits
         // in a malloc of its own; given back, it joins the free list like any other.
         if (block == nullptr)
             return malloc(size_);
         next_ = block;
-        end_ = block + BLOCK_SIZE;
-        // A pool that goes on to a second block is being filled by a load: the block after this
-        // one is mapped now and faulted in by the helpers while this one fills.
-        if (++blocks_ >= 2 && prefaulting()) {
-            ahead_ = mapBlock();
+        end_ = block + bytes;
+        used_ += bytes;
+        // A pool that goes on to a second block is being filled by a load: the next block is
+        // mapped now and faulted in by the helpers while this one fills. The more the pool
+        // holds, the larger the next block, up to four times, so that the helpers keep ahead
+        // while what is left over at the end stays a small part of the whole.
+        if (used_ > BLOCK_SIZE && prefaulting()) {
+            size_t times = used_ / (8 * BLOCK_SIZE);
+            aheadBytes_ = BLOCK_SIZE * (times < 1 ? 1 : times > 4 ? 4 : times);
+            ahead_ = mapBlock(aheadBytes_);
             if (ahead_ != nullptr)
-                prefault(ahead_, BLOCK_SIZE, ahead_, ahead_ + BLOCK_SIZE);
+                prefault(ahead_, aheadBytes_, ahead_, ahead_ + aheadBytes_);
         }
     }
     void* node = next_;

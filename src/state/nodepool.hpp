@@ -41,7 +41,8 @@ class NodePool {
     char* next_ = nullptr;  // the unused rest of the newest block
     char* end_ = nullptr;
     char* ahead_ = nullptr;  // the block after the newest, mapped while that one fills
-    int blocks_ = 0;
+    size_t aheadBytes_ = 0;
+    size_t used_ = 0;  // the bytes of every block so far
 };
 
 // Buffers of the large lists (the tweet list, the reply table), which grow a few slots at a time
