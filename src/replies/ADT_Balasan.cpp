@@ -68,20 +68,36 @@ void PrintBalasan(int indent, const Balasan& b) {
     printBalasanInto(&out, indent, b, isTertutupBagiPengguna(b.author));
 }
 
+namespace {
+// The bit of a name in a reader's sieve. An unusual length takes bit 0, which is always set, so
+// such a name is compared in full.
+unsigned sieveBit(const Word& w) {
+    if (w.length <= 0 || w.length > NMax)
+        return 0;
+    unsigned last = static_cast<unsigned char>(w.chars[w.length - 1]);
+    return (static_cast<unsigned>(w.length) * 37u + last) & 63u;
+}
+}  // namespace
+
 void CreatePembacaBalasan(PembacaBalasan* p) {
     p->nTertutup = 0;
+    p->sieve = 1;
     int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
     for (int i = 0; i < n; i++) {
         const Word& nama = dataPengguna.contents[i].nama;
-        if (isTertutupBagiPengguna(nama))
+        if (isTertutupBagiPengguna(nama)) {
             p->tertutup[p->nTertutup++] = &nama;
+            p->sieve |= 1ull << sieveBit(nama);
+        }
     }
 }
 
 bool isTertutupBagiPembaca(const PembacaBalasan& p, const Word& author) {
+    // Asked for every reply of a tree: most authors are no hidden name by their bit alone.
+    if ((p.sieve >> sieveBit(author) & 1) == 0)
+        return false;
     for (int i = 0; i < p.nTertutup; i++) {
         const Word& nama = *p.tertutup[i];
-        // Asked for every reply of a tree: the cheap tests first, in place.
         if (nama.length != author.length ||
             (nama.length > 0 && nama.chars[nama.length - 1] != author.chars[nama.length - 1]))
             continue;

@@ -37,6 +37,7 @@ void printBalasanInto(OutputBuffer* out, int indent, const Balasan& b, bool tert
 struct PembacaBalasan {
     const Word* tertutup[MAX_PENGGUNA];
     int nTertutup;
+    unsigned long long sieve;  // a bit per length and last character of the names above
 };
 void CreatePembacaBalasan(PembacaBalasan* p);
 // What PrintBalasan decides for a reply by author, without asking the friend graph.
