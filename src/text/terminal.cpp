@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "text/cancel.hpp"
+#include "text/inputkind.hpp"
 
 namespace {
 
@@ -241,7 +242,8 @@ bool startPager() {
 }
 
 // Waits for the pager to end. A pager that could not run leaves the output unshown: it is
-// shown as without one.
+// shown as without one. When the output ends in a question of its command on a line of its own,
+// that line went to the pager too: it is shown again, beside the answer to be typed.
 void endPager() {
     feedPager();
     int status = pclose(pager);
@@ -251,6 +253,12 @@ void endPager() {
                !(WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127));
     if (!ran)
         pagedUpTo = 0;
+    if (ran && pagedUpTo == heldLength && heldLength > 0 &&
+        currentInputKind() != InputKind::Command) {
+        const char* before = static_cast<const char*>(memrchr(held, '\n', heldLength - 1));
+        size_t start = before != nullptr ? static_cast<size_t>(before - held) + 1 : 0;
+        showOnTerminal(held + start, heldLength - start);
+    }
     if (pagedUpTo < heldLength)
         showOnTerminal(held + pagedUpTo, heldLength - pagedUpTo);
 }

@@ -955,6 +955,18 @@ TEST(Terminal, CtrlCStopsALongListing) {
     std::filesystem::remove_all(folder);
 }
 
+// What a file holds; empty when it cannot be read.
+std::string fileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = fopen(path.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}
+
 TEST(Terminal, ALongOutputGoesToThePager) {
     std::string folder = writeLongFolder(400);
     ASSERT_FALSE(folder.empty());
@@ -971,17 +983,41 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     ASSERT_TRUE(t.waitFor("berhasil logout"));
     ASSERT_TRUE(t.waitFor(">>> "));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
-    std::string text;
-    if (FILE* f = fopen(paged.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        fclose(f);
-    }
+    std::string text = fileText(paged);
     EXPECT_NE(text.find("| Kicauan panjang nomor 400\n"), std::string::npos);
     EXPECT_NE(text.find("| Kicauan panjang nomor 1\n"), std::string::npos);
     EXPECT_EQ(text.find("berhasil logout"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+// A long output that ends in a question of its command: the pager shows the output, and once it
+// is done the question is on the terminal again, where the answer is typed.
+TEST(Terminal, AQuestionAfterALongOutputIsShownWhenThePagerEnds) {
+    TempDir dir;
+    const std::string paged = dir.file("paged");
+    Terminal t;
+    if (!t.startWithPager("samples/contoh", "cat >> " + paged))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("BUAT_DRAF;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan draf:"));
+    std::string draft;
+    // Sixty short lines: longer than the screen, within a draft's 280 bytes.
+    for (int line = 1; line <= 60; line++) draft += std::to_string(line) + "\r";
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(draft + ";\r"));
+    ASSERT_TRUE(t.waitFor("menerbitkan draf ini?"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN;\r"));
+    ASSERT_TRUE(t.waitFor("Draf telah berhasil disimpan!"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_DRAF;\r"));
+    const char* const question =
+        "Apakah anda ingin mengubah, menghapus, atau menerbitkan draf ini? (KEMBALI jika ingin "
+        "kembali)";
+    ASSERT_TRUE(t.waitFor(question)) << t.screen();
+    EXPECT_NE(fileText(paged).find("| 60\n"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KEMBALI;\r"));
+    EXPECT_TRUE(t.waitFor("Kembali ke menu utama..."));
 }
 
 // Ctrl-C in a pager is the pager's (less stops a search with it): once the person quits the
