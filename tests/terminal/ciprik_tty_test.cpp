@@ -990,6 +990,22 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     std::filesystem::remove_all(folder);
 }
 
+// A pager that cannot run: the long output is printed on the terminal as without one.
+TEST(Terminal, ALongOutputIsPrintedWhenThePagerCannotRun) {
+    std::string folder = writeLongFolder(400);
+    ASSERT_FALSE(folder.empty());
+    Terminal t;
+    if (!t.startWithPager(folder.c_str(), folder + "/tidak-ada-penampil"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 400\r\n"));
+    EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 1\r\n"));
+    EXPECT_TRUE(t.waitFor(">>> "));
+    std::filesystem::remove_all(folder);
+}
+
 // A long output that ends in a question of its command: the pager shows the output, and once it
 // is done the question is on the terminal again, where the answer is typed.
 TEST(Terminal, AQuestionAfterALongOutputIsShownWhenThePagerEnds) {
