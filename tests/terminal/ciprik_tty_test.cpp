@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -987,6 +988,47 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     EXPECT_NE(text.find("| Kicauan panjang nomor 400\n"), std::string::npos);
     EXPECT_NE(text.find("| Kicauan panjang nomor 1\n"), std::string::npos);
     EXPECT_EQ(text.find("berhasil logout"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// Without PAGER the pager is less, told to quit when the output fits, keep colours and leave the
+// screen as it is (LESS=FRX). A less of the test's own, first on the PATH, records what it gets.
+TEST(Terminal, WithoutPagerTheOutputGoesToLessWithFRX) {
+    TempDir dir;
+    const std::string paged = dir.file("paged");
+    if (FILE* f = fopen(dir.file("less").c_str(), "w")) {
+        fprintf(f, "#!/bin/sh\necho \"LESS=$LESS\" >> '%s'\ncat >> '%s'\n", paged.c_str(),
+                paged.c_str());
+        fclose(f);
+    }
+    ASSERT_EQ(chmod(dir.file("less").c_str(), 0755), 0);
+    std::string folder = writeLongFolder(400);
+    ASSERT_FALSE(folder.empty());
+    const char* path = getenv("PATH");
+    const std::string oldPath = path != nullptr ? path : "/usr/bin:/bin";
+    const char* less = getenv("LESS");
+    const std::string oldLess = less != nullptr ? less : "";
+    setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+    unsetenv("LESS");
+    Terminal t;
+    // "PAGER" without a value takes PAGER out of the program's environment.
+    bool started = t.startProgram(CIPRIK_PROGRAM, folder.c_str(), "PAGER");
+    setenv("PATH", oldPath.c_str(), 1);
+    if (less != nullptr)
+        setenv("LESS", oldLess.c_str(), 1);
+    if (!started)
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    // The next command answers once the pager is done.
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    std::string text = fileText(paged);
+    EXPECT_EQ(text.rfind("LESS=FRX\n", 0), 0u) << text.substr(0, 100);
+    EXPECT_NE(text.find("| Kicauan panjang nomor 1\n"), std::string::npos);
+    EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 
