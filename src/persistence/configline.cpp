@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "friends/matrix.hpp"
 #include "persistence/MBarisFile.hpp"
 #include "persistence/MKarFile.hpp"
@@ -130,46 +134,80 @@ bool ConfigLines::text(Word* out) {
     return true;
 }
 
-namespace {
-unsigned nameHash(const char* s, int n) {
-    unsigned h = 2166136261u;
-    for (int i = 0; i < n; i++) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
-    return h;
+unsigned ConfigLines::authorSlot(const char* s, int n) {
+    if (n <= 0)
+        return 0;
+    unsigned first = static_cast<unsigned char>(s[0]);
+    unsigned last = static_cast<unsigned char>(s[n - 1]);
+    return static_cast<unsigned>(n) * 13u + first * 7u + last * 33u;
 }
-}  // namespace
 
 void ConfigLines::indexAuthors() {
     authorsIndexed_ = true;
     int n = banyakPengguna < MAX_PENGGUNA ? banyakPengguna : MAX_PENGGUNA;
     for (int id = 0; id < n; id++) {
         const Word& nama = dataPengguna.contents[id].nama;
+        int length = nama.length > 0 ? nama.length : 0;
         // A name that the user file repeats stays its first user's, as getIdPengguna finds it.
-        if (findAuthor(nama) >= 0)
+        if (findAuthor(nama.chars, length) >= 0)
             continue;
-        unsigned h = nameHash(nama.chars, nama.length > 0 ? nama.length : 0);
+        authorLength_[id] = length;
+        authorEscaped_[id] = memchr(nama.chars, '\\', static_cast<size_t>(length)) != nullptr;
+        memcpy(authorHead_[id], nama.chars,
+               static_cast<size_t>(length < AUTHOR_HEAD ? length : AUTHOR_HEAD));
+        unsigned h = authorSlot(nama.chars, length);
         while (authorSlots_[h % AUTHOR_SLOTS] != 0) h++;
-        authorSlots_[h % AUTHOR_SLOTS] = id + 1;
+        authorSlots_[h % AUTHOR_SLOTS] = static_cast<unsigned char>(id + 1);
     }
 }
 
-int ConfigLines::findAuthor(const Word& name) const {
-    unsigned h = nameHash(name.chars, name.length > 0 ? name.length : 0);
-    for (;; h++) {
+int ConfigLines::findAuthor(const char* s, int n) const {
+    for (unsigned h = authorSlot(s, n);; h++) {
         int slot = authorSlots_[h % AUTHOR_SLOTS];
         if (slot == 0)
             return -1;
-        if (isSameWord(dataPengguna.contents[slot - 1].nama, name))
-            return slot - 1;
+        int id = slot - 1;
+        if (authorLength_[id] != n)
+            continue;
+        if (n <= AUTHOR_HEAD) {
+#if defined(__SSE2__)
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(authorHead_[id]));
+            unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            unsigned want = n == 16 ? 0xFFFFu : (1u << n) - 1;
+            if ((same & want) == want)
+                return id;
+#else
+            if (memcmp(s, authorHead_[id], static_cast<size_t>(n)) == 0)
+                return id;
+#endif
+        } else if (memcmp(s, dataPengguna.contents[id].nama.chars, static_cast<size_t>(n)) == 0) {
+            return id;
+        }
     }
 }
 
 bool ConfigLines::author(Word* out) {
-    if (!text(out))
+    if (!next())
         return false;
     if (!authorsIndexed_)
         indexAuthors();
-    if (findAuthor(*out) < 0)
-        return refuse("pengguna tidak dikenal");
+    // A line that is a name as it stands (no backslash in it, so no escape either) is that
+    // name; any other is decoded first.
+    int id = length_ <= NMax ? findAuthor(line_, length_) : -1;
+    if (id < 0 || authorEscaped_[id]) {
+        if (!decodeText(line_, length_, readable_, out))
+            return refuse("teks lebih dari 280 karakter");
+        if (findAuthor(out->chars, out->length) < 0)
+            return refuse("pengguna tidak dikenal");
+        return true;
+    }
+    if (length_ <= AUTHOR_HEAD) {
+        memcpy(out->chars, authorHead_[id], AUTHOR_HEAD);
+        out->length = length_;
+    } else {
+        copyWord(out, dataPengguna.contents[id].nama);
+    }
     return true;
 }
 

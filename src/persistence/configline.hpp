@@ -22,6 +22,7 @@
 #include "persistence/savefile.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
+#include "users/liststatikpengguna.hpp"
 
 // One configuration file read line by line, with the number of the current line for the
 // refusal that names it. The current line is line(). The file is closed when the
@@ -72,11 +73,16 @@ class ConfigLines {
     long long recordsThatFit(int count, long long minBytes) const;
 
   private:
-    // The loaded users' names by a hash of their bytes, made at the file's first author: an author
-    // is then found with a comparison or two, not one per user. Slot values are ids + 1, 0 empty.
+    // The loaded users' names, made at the file's first author: an author's line is looked up as
+    // it lies, by its length and its first and last bytes, and compared with a copy of the name's
+    // first sixteen bytes kept here (the names in the user table lie 16 KB apart). Slot values
+    // are ids + 1, 0 empty.
     static constexpr int AUTHOR_SLOTS = 64;
+    static constexpr int AUTHOR_HEAD = 16;
+    static unsigned authorSlot(const char* s, int n);
     void indexAuthors();
-    int findAuthor(const Word& name) const;
+    // The id of the user named s[0, n), -1 when none; s may be read up to s + AUTHOR_HEAD.
+    int findAuthor(const char* s, int n) const;
 
     const char* path_;
     int lineNo_ = 0;
@@ -84,7 +90,12 @@ class ConfigLines {
     int length_ = 0;
     int readable_ = 0;  // how far from line_ may be read: a line in place has the block after it
     bool authorsIndexed_ = false;
-    int authorSlots_[AUTHOR_SLOTS] = {};
+    unsigned char authorSlots_[AUTHOR_SLOTS] = {};
+    // Of each indexed user: its name's length, whether it holds a backslash (its line then needs
+    // decoding before it is compared), and its first bytes, the rest zero.
+    int authorLength_[MAX_PENGGUNA] = {};
+    bool authorEscaped_[MAX_PENGGUNA] = {};
+    alignas(16) char authorHead_[MAX_PENGGUNA][AUTHOR_HEAD] = {};
 };
 
 // While quiet, a refusal prints nothing: a check that reads files only to know whether they read

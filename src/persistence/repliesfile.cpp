@@ -41,7 +41,7 @@ void writeReplies(Tree t, SaveFile* f, std::vector<Tree>* pending) {
         // whole tree so) lie one after another in their pool: the fields of the nodes a few
         // places on are asked for while this one is written. A prefetch of any address is
         // harmless.
-        const char* ahead = reinterpret_cast<const char*>(node) + 8 * sizeof(TreeNode);
+        const char* ahead = reinterpret_cast<const char*>(node) + 16 * sizeof(TreeNode);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length));
         __builtin_prefetch(ahead + offsetof(TreeNode, info.text));
@@ -142,15 +142,30 @@ bool ReadBalasanConfig(const char* path) {
                 if (parent == nullptr)
                     return in.refuse("balasan induk tidak ada sebelumnya");
             }
-            Word text, author;
-            DATETIME datetime;
-            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+            // The reply is read straight into its node; a refusal gives the node back.
+            TreeNode* node = takeTreeNode();
+            // As the save does, the fields of the nodes a few places on (where the pool will
+            // hand them out) are asked for while this one is filled.
+            const char* ahead = reinterpret_cast<const char*>(node) + 16 * sizeof(TreeNode);
+            __builtin_prefetch(ahead + offsetof(TreeNode, info.author), 1);
+            __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length), 1);
+            __builtin_prefetch(ahead + offsetof(TreeNode, info.text), 1);
+            __builtin_prefetch(ahead + offsetof(TreeNode, info.text) + 48, 1);
+            __builtin_prefetch(ahead + offsetof(TreeNode, info.text.length), 1);
+            Balasan unplaced;
+            Balasan* reply = node != nullptr ? &node->info : &unplaced;
+            if (!in.text(&reply->text) || !in.author(&reply->author) ||
+                !in.datetime(&reply->datetime)) {
+                deallocTreeNode(node);
                 return false;
-
-            tweet->replyCounter = id - 1;
-            TreeNode* node = newTreeNode(CreateBalasan(tweet, parentId, author, datetime, text));
+            }
             if (node == nullptr)
                 return in.refuseMemory();
+            reply->id = id;
+            reply->parentId = parentId;
+            node->left = nullptr;
+            node->right = nullptr;
+            tweet->replyCounter = id;
             if (parent == nullptr) {
                 if (lastTop == nullptr) {
                     ListBalasanData.buffer[t] = node;

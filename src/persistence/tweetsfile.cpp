@@ -27,6 +27,7 @@ bool presizeTweetList(const ConfigLines& in, int n) {
 }
 
 constexpr int PREFETCH_AHEAD = 8;
+constexpr int FILL_AHEAD = 16;
 
 void prefetchTexts(const Kicauan& k) {
     __builtin_prefetch(&k.text.chars[0]);
@@ -34,6 +35,14 @@ void prefetchTexts(const Kicauan& k) {
     __builtin_prefetch(&k.text.length);
     __builtin_prefetch(&k.author.chars[0]);
     __builtin_prefetch(&k.author.length);
+}
+
+void prefetchForFilling(const Kicauan& k) {
+    __builtin_prefetch(&k.author.chars[0], 1);
+    __builtin_prefetch(&k.author.length, 1);
+    __builtin_prefetch(&k.text.chars[0], 1);
+    __builtin_prefetch(&k.text.chars[48], 1);
+    __builtin_prefetch(&k.text.length, 1);
 }
 
 }  // namespace
@@ -72,24 +81,36 @@ bool ReadKicauanConfig(const char* path) {
     if (!presizeTweetList(in, n))
         return in.refuseMemory();
     for (int k = 1; k <= n; k++) {
-        int id, likes;
-        Word text, author;
-        DATETIME datetime;
+        // Where the list has room (a presized list has it for every tweet its file can hold),
+        // the tweet is read straight into its slot, which counts only once it is whole: a
+        // refusal leaves the list as it was.
+        ListDinKicauan& list = ListKicauanData;
+        bool inPlace = list.neff < list.capacity - 1;
+        Kicauan read;
+        Kicauan* tweet = inPlace ? &list.buffer[list.neff + 1] : &read;
+        // The load waits on the memory it fills, not on its parsing: the lines that a tweet
+        // further on will take are asked for while this one is read.
+        if (list.neff + 1 + FILL_AHEAD < list.capacity)
+            prefetchForFilling(list.buffer[list.neff + 1 + FILL_AHEAD]);
+        int id;
         // Ids are positions: the id line must be a number, its value is not used.
         if (!in.number(&id))
             return false;
-        if (!in.text(&text))
+        if (!in.text(&tweet->text))
             return false;
-        if (!in.count(&likes))
+        if (!in.count(&tweet->likes))
             return false;
-        if (!in.author(&author))
+        if (!in.author(&tweet->author))
             return false;
-        if (!in.datetime(&datetime))
+        if (!in.datetime(&tweet->datetime))
             return false;
-        Kicauan tweet;
-        CreateKicauan(&tweet, likes, author, datetime, text);
-        if (!insertLastKicau(&ListKicauanData, tweet))
+        tweet->replyCounter = 0;
+        if (inPlace) {
+            list.neff++;
+            CURRENT_ID_KICAUAN++;
+        } else if (!insertLastKicau(&list, read)) {
             return in.refuseMemory();
+        }
     }
     return in.finish();
 }

@@ -29,6 +29,10 @@ Tree newTreeNode(const Balasan& b) {
     return NewTree(nullptr, nullptr, b);
 }
 
+Tree takeTreeNode() {
+    return static_cast<Tree>(treeNodes.take());
+}
+
 void deallocTreeNode(Tree t) {
     treeNodes.give(t);
 }

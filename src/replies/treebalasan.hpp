@@ -16,6 +16,9 @@ struct TreeNode {
 Tree NewTree(Tree left, Tree right, const Balasan& b);
 void CreateTree(Tree* t, Tree left, Tree right, const Balasan& b);
 Tree newTreeNode(const Balasan& b);  // null when no memory
+// Room for a node that the caller fills whole (a reader builds the reply in place); null when no
+// memory. Given back with deallocTreeNode.
+Tree takeTreeNode();
 void deallocTreeNode(Tree t);
 bool isTreeEmpty(Tree t);
 bool isOneElmtTree(Tree t);
