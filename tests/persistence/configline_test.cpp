@@ -45,4 +45,54 @@ TEST(ConfigLines, EveryLineIsReadWholeAcrossBlocks) {
     EXPECT_TRUE(in.finish());
 }
 
+class AuthorLineTest : public StateTest {};
+
+// An author line names a loaded user exactly, once its escapes are decoded: the names below
+// share lengths, first and last bytes, and a sixteen-byte head, and one holds a backslash.
+TEST_F(AuthorLineTest, OnlyTheExactNameIsFound) {
+    const std::string longName = "pengguna_dengan_nama_panjang";
+    for (const std::string& name :
+         {std::string("budi"), std::string("eko\\nx"), longName, std::string("b")})
+        addTestUser(name);
+    struct Case {
+        std::string line;   // as the file holds it
+        const char* found;  // the name read, or null when the file is refused
+    } cases[] = {
+        {"budi", "budi"},
+        {"bidi", nullptr},
+        {"budi ", nullptr},
+        {"Budi", nullptr},
+        {"b", "b"},
+        {"", nullptr},
+        {"bud\\i", nullptr},
+        {"eko\\\\nx", "eko\\nx"},
+        {"eko\\nx", nullptr},
+        {longName, longName.c_str()},
+        {"pengguna_dengan_Nama_panjang", nullptr},
+        {longName.substr(0, 16), nullptr},
+        {longName + "g", nullptr},
+    };
+    TempDir d;
+    std::string path = d.file("penulis.config");
+    setConfigRefusalsQuiet(true);
+    // A line read where it lies in the block, and one copied (a CR LF end, the file's end).
+    for (const char* after : {"\nakhir\n", "\r\nakhir\n", ""}) {
+        for (const Case& c : cases) {
+            FILE* f = fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::string content = c.line + after;
+            fwrite(content.data(), 1, content.size(), f);
+            fclose(f);
+            ConfigLines in(path.c_str());
+            Word w = W("sisa");
+            bool ok = in.author(&w);
+            EXPECT_EQ(ok, c.found != nullptr) << c.line;
+            if (ok && c.found != nullptr) {
+                EXPECT_EQ(S(w), c.found) << c.line;
+            }
+        }
+    }
+    setConfigRefusalsQuiet(false);
+}
+
 }  // namespace
