@@ -70,6 +70,11 @@ Bytes ready;
 size_t readyNext;
 Bytes pending;
 bool pendingShown;
+// Lines that reached the terminal before their prompts and came in one read with a secret's line
+// (the terminal hands over all that waits at once when it goes back to whole lines, as it does
+// for a secret): each is taken in its turn, as if typed at its prompt. Each ends in '\n'.
+Bytes queued;
+size_t queuedNext;
 bool endMarkHintGiven;
 // The library itself ended the line at the end of input it just reported.
 bool endOfInputOnFreshLine;
@@ -88,6 +93,57 @@ void dropTypedInput() {
     readyNext = 0;
     pending.clear();
     pendingShown = false;
+    queued.clear();
+    queuedNext = 0;
+}
+
+// The next queued line without its line end, as the editor gives a line; nullptr when none.
+char* takeQueuedLine() {
+    if (queuedNext >= queued.length)
+        return nullptr;
+    const char* start = queued.data + queuedNext;
+    const char* end = static_cast<const char*>(memchr(start, '\n', queued.length - queuedNext));
+    size_t n = static_cast<size_t>(end - start);
+    char* line = static_cast<char*>(malloc(n + 1));
+    if (line == nullptr)
+        return nullptr;
+    memcpy(line, start, n);
+    line[n] = '\0';
+    queuedNext += n + 1;
+    if (queuedNext >= queued.length) {
+        queued.clear();
+        queuedNext = 0;
+    }
+    return line;
+}
+
+// Keeps of a secret's read only the secret's own lines, up to the one with its end mark; the
+// lines after them are queued (lone CR and CR LF made line feeds, the last line ended).
+ssize_t keepSecretLines(char* dst, ssize_t got) {
+    if (got <= 0)
+        return got;
+    size_t n = static_cast<size_t>(got);
+    const char* mark = static_cast<const char*>(memchr(dst, ';', n));
+    if (mark == nullptr)
+        return got;
+    size_t end = static_cast<size_t>(mark - dst) + 1;
+    while (end < n && dst[end] != '\n' && dst[end] != '\r') end++;
+    if (end < n && dst[end] == '\r' && end + 1 < n && dst[end + 1] == '\n')
+        end++;
+    if (end + 1 >= n)
+        return got;
+    end++;
+    for (size_t k = end; k < n; k++) {
+        char c = dst[k] == '\r' ? '\n' : dst[k];
+        if (dst[k] == '\r' && k + 1 < n && dst[k + 1] == '\n')
+            continue;
+        if (!queued.append(&c, 1))
+            break;
+    }
+    if (queued.length > 0 && queued.data[queued.length - 1] != '\n')
+        queued.append("\n", 1);
+    explicit_bzero(dst + end, n - end);
+    return static_cast<ssize_t>(end);
 }
 
 bool isBlankByte(char c) {
@@ -587,9 +643,19 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
                   stdout);
             fflush(stdout);
         }
-        bool cancelled;
-        char* line =
-            typedLine(pending.length > 0 ? CONTINUATION_PROMPT : prompt, onScreen, &cancelled);
+        bool cancelled = false;
+        char* line = takeQueuedLine();
+        if (line != nullptr) {
+            // Shown where the editor would have shown it.
+            if (!onScreen)
+                fputs(pending.length > 0 ? CONTINUATION_PROMPT : prompt, stdout);
+            printVisibleText(stdout, line, strlen(line));
+            fputs("\n", stdout);
+            fflush(stdout);
+        } else {
+            line =
+                typedLine(pending.length > 0 ? CONTINUATION_PROMPT : prompt, onScreen, &cancelled);
+        }
         onScreen = false;
         promptAnswered();
         if (cancelled) {
@@ -651,7 +717,24 @@ ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
         memcpy(dst, pending.data, held);
     pending.clear();
     pendingShown = false;
-    return readTerminalSecret(fd, dst, cap, held);
+    // So are the queued lines, up to one with the end mark; they are never shown.
+    while (char* line = takeQueuedLine()) {
+        size_t n = strlen(line);
+        if (held + n + 1 <= cap) {
+            memcpy(dst + held, line, n);
+            dst[held + n] = '\n';
+            held += n + 1;
+        }
+        bool ends = memchr(line, ';', n) != nullptr;
+        freeLine(line);
+        if (ends) {
+            showOutputBeforeRead();
+            fflush(stdout);
+            promptAnswered();
+            return static_cast<ssize_t>(held);
+        }
+    }
+    return keepSecretLines(dst, readTerminalSecret(fd, dst, cap, held));
 }
 
 }  // namespace
@@ -679,6 +762,8 @@ void resetConsoleSource() {
     readyNext = 0;
     pending.release();
     pendingShown = false;
+    queued.release();
+    queuedNext = 0;
     endMarkHintGiven = false;
     forgetHistory(&commandHistory);
     forgetHistory(&answerHistory);

@@ -430,6 +430,30 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     EXPECT_EQ(t.screen().find("ani123", before), std::string::npos) << t.screen().substr(before);
 }
 
+// Lines pasted after a password are the person's next inputs, shown like any typed line: a whole
+// command as it runs, a line without its end mark as pending under the next prompt; a second
+// password among them is never shown.
+TEST(Terminal, LinesPastedAfterAPasswordAreShownAsTheyRun) {
+    REQUIRE_LINE_EDITOR();
+    Terminal t;
+    START_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(
+        t.typeToEditor("MASUK;\rani;\rani123;\rKELUAR;\rMASUK;\rbudi;\rbudi123;\rKELUAR"));
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> KELUAR;\r\n")) << t.screen();
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    ASSERT_TRUE(t.waitFor(">>> MASUK;\r\n")) << t.screen();
+    ASSERT_TRUE(t.waitFor("Masukkan nama: budi;\r\n")) << t.screen();
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> KELUAR\r\n")) << t.screen();
+    ASSERT_TRUE(t.waitFor("... "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(";\r"));
+    EXPECT_TRUE(t.waitFor("berhasil logout"));
+    EXPECT_EQ(t.screen().find("ani123"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen().find("budi123"), std::string::npos) << t.screen();
+}
+
 TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     Terminal t;
     START_OR_SKIP(t);
