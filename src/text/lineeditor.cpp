@@ -542,6 +542,7 @@ char* disciplineLine(const char* prompt, bool onScreen, bool* cancelled) {
     if (!onScreen)
         fputs(prompt, stdout);
     fflush(stdout);
+    clearInterrupt();
     Bytes line;
     char buffer[1024];
     *cancelled = false;
@@ -707,6 +708,7 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
 
 // The bytes of a real read at a terminal; what is printed after them is their command's output.
 ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
+    forgetResume();
     if (!secret) {
         showOutputBeforeRead();
         return readWholeInputs(dst, cap);

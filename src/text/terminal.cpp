@@ -562,6 +562,10 @@ void setResumeAction(void (*action)()) {
     resumeAction = action;
 }
 
+void forgetResume() {
+    resumed = 0;
+}
+
 ssize_t readTerminalLine(int fd, char* dst, size_t cap) {
     if (startConsole() != ConsoleSource::Terminal)
         return readPlain(fd, dst, cap);

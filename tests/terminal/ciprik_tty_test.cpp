@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.hpp"
 
@@ -127,32 +128,48 @@ class Terminal {
         return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
     }
 
-    // The last line of the screen as a terminal shows it: carriage returns, backspaces, cursor
-    // moves, inserts and erases of the line are played (enough for the line editor's output).
+    // The last line of the screen as a terminal shows it.
     std::string lastLine() const {
         size_t start = screen_.rfind('\n');
-        start = start == std::string::npos ? 0 : start + 1;
+        return shownLine(start == std::string::npos ? 0 : start + 1, screen_.size());
+    }
+
+    // The lines of the screen from `from` up to `to` (each up to its line feed), as shown.
+    std::vector<std::string> shownLines(size_t from, size_t to) const {
+        std::vector<std::string> lines;
+        while (from < to) {
+            size_t end = screen_.find('\n', from);
+            end = end == std::string::npos || end > to ? to : end;
+            lines.push_back(shownLine(from, end));
+            from = end + 1;
+        }
+        return lines;
+    }
+
+    // A line of the screen as a terminal shows it: carriage returns, backspaces, cursor moves,
+    // inserts and erases of the line are played (enough for the line editor's output).
+    std::string shownLine(size_t start, size_t end) const {
         std::string line;
         size_t col = 0;
-        for (size_t i = start; i < screen_.size(); i++) {
+        for (size_t i = start; i < end; i++) {
             char c = screen_[i];
             if (c == '\r') {
                 col = 0;
             } else if (c == '\b') {
                 col = col > 0 ? col - 1 : 0;
-            } else if (c == '\x1b' && i + 1 < screen_.size() && screen_[i + 1] == '[') {
+            } else if (c == '\x1b' && i + 1 < end && screen_[i + 1] == '[') {
                 size_t j = i + 2;
                 int n = 0;
                 bool any = false;
-                while (j < screen_.size() && (isdigit(static_cast<unsigned char>(screen_[j])) ||
-                                              screen_[j] == '?' || screen_[j] == ';')) {
+                while (j < end && (isdigit(static_cast<unsigned char>(screen_[j])) ||
+                                   screen_[j] == '?' || screen_[j] == ';')) {
                     if (isdigit(static_cast<unsigned char>(screen_[j]))) {
                         n = n * 10 + (screen_[j] - '0');
                         any = true;
                     }
                     j++;
                 }
-                if (j >= screen_.size())
+                if (j >= end)
                     break;
                 if (!any)
                     n = 1;
@@ -186,7 +203,16 @@ class Terminal {
 
     // Waits until a ciprik of this terminal's session is stopped (job control); false when none
     // is within the wait.
-    bool waitUntilProgramStopped() {
+    bool waitUntilProgramStopped() { return waitForProgram(true); }
+    // Waits until it runs again as the terminal's foreground job (after fg), so that Ctrl-C is
+    // its own.
+    bool waitUntilProgramInForeground() { return waitForProgram(false); }
+
+    pid_t pid() const { return pid_; }
+    const std::string& screen() const { return screen_; }
+
+  private:
+    bool waitForProgram(bool stopped) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -204,7 +230,8 @@ class Terminal {
                 int ppid = 0, group = 0, session = 0;
                 if (std::sscanf(stat.c_str() + close + 1, " %c %d %d %d", &state, &ppid, &group,
                                 &session) == 4 &&
-                    session == pid_ && state == 'T')
+                    session == pid_ &&
+                    (stopped ? state == 'T' : state != 'T' && group == tcgetpgrp(master_)))
                     return true;
             }
             readSome(5);
@@ -212,9 +239,7 @@ class Terminal {
         return false;
     }
 
-    pid_t pid() const { return pid_; }
-    const std::string& screen() const { return screen_; }
-
+  public:
     // The helpers below end the test at their first failure: callers wrap them in
     // ASSERT_NO_FATAL_FAILURE.
 
@@ -1449,6 +1474,50 @@ TEST(TerminalFolder, CtrlCEndsTheWaitForAnotherSessionsLock) {
     EXPECT_EQ(t.screen().find("Penyimpanan telah berhasil"), std::string::npos);
     ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
+}
+
+// A lock wait cancelled with Ctrl-C, also after Ctrl-Z and fg in it, is followed by one prompt:
+// neither the Ctrl-C nor the resume reaches the read that comes after.
+TEST(TerminalFolder, ACancelledLockWaitIsFollowedByOnePrompt) {
+    for (bool stopFirst : {false, true}) {
+        SampleCopy data;
+        ASSERT_FALSE(data.path.empty());
+        Terminal t;
+        if (!t.startShell())
+            GTEST_SKIP() << "no pseudo-terminal";
+        ASSERT_TRUE(t.waitFor("$ "));
+        ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " " + data.path + "\r"));
+        ASSERT_TRUE(t.waitFor(">>> "));
+        LockHolder other;
+        ASSERT_TRUE(other.take(data.path));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN " + data.path + ";\r"));
+        ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
+        if (stopFirst) {
+            ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+            ASSERT_TRUE(t.waitFor("$ "));
+            ASSERT_TRUE(t.waitUntilProgramStopped());
+            ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+            ASSERT_TRUE(t.waitUntilProgramInForeground());
+        }
+        ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+        ASSERT_TRUE(t.waitFor("Penyimpanan dibatalkan."));
+        size_t from = t.screen().rfind("Penyimpanan dibatalkan.");
+        ASSERT_TRUE(t.waitFor(">>> "));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("DAFTAR_TEMAN;\r"));
+        ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN_SHORT));
+        std::vector<std::string> prompts;
+        for (const std::string& line : t.shownLines(from, t.screen().rfind(NOT_LOGGED_IN_SHORT)))
+            if (line.compare(0, 3, ">>>") == 0)
+                prompts.push_back(line);
+        EXPECT_EQ(prompts, std::vector<std::string>{">>> DAFTAR_TEMAN;"})
+            << (stopFirst ? "after Ctrl-Z and fg" : "") << "\n"
+            << t.screen().substr(from);
+        ASSERT_TRUE(t.waitFor(">>> "));
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+        ASSERT_TRUE(t.waitFor("$ "));
+        ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+        t.waitForExit();
+    }
 }
 
 TEST(TerminalFolder, AnotherSessionsSaveIsAnnouncedOnceAndASaveOverItAsks) {
