@@ -248,6 +248,9 @@ void endPager() {
     feedPager();
     int status = pclose(pager);
     pager = nullptr;
+    // A Ctrl-Z and `fg` in the pager stopped and resumed it with the program; the prompt comes
+    // after it anyway.
+    resumed = 0;
     signal(SIGPIPE, SIG_DFL);
     bool ran = status != -1 &&
                !(WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127));

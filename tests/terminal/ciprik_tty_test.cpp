@@ -1152,6 +1152,46 @@ TEST(Terminal, CtrlCInThePagerLeavesItToThePager) {
     std::filesystem::remove_all(folder);
 }
 
+// Ctrl-Z and fg in the pager stop and resume it with the program; once the pager ends, the
+// prompt is drawn once.
+TEST(Terminal, CtrlZAndFgInThePagerLeaveOnePrompt) {
+    std::string folder = writeLongFolder(400);
+    ASSERT_FALSE(folder.empty());
+    std::string pager = folder + "/pager.sh";
+    if (FILE* f = fopen(pager.c_str(), "w")) {
+        fprintf(f, "cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n");
+        fclose(f);
+    }
+    Terminal t;
+    if (!t.startShell())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(
+        t.type("PAGER='sh " + pager + "' " + CIPRIK_PROGRAM + " " + folder + "\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_TRUE(t.waitFor("PAGER-READY"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(t.waitUntilProgramStopped());
+    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+    ASSERT_TRUE(t.waitUntilProgramInForeground());
+    ASSERT_NO_FATAL_FAILURE(t.type("\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR"));
+    ASSERT_TRUE(t.waitFor("KELUAR"));
+    EXPECT_EQ(t.lastLine(), ">>> KELUAR");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
+    ASSERT_TRUE(t.waitFor("berhasil logout"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+    t.waitForExit();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     std::string folder = writeLongFolder();
     ASSERT_FALSE(folder.empty());
