@@ -41,7 +41,7 @@ void writeReplies(Tree t, SaveFile* f, std::vector<Tree>* pending) {
         // whole tree so) lie one after another in their pool: the fields of the nodes a few
         // places on are asked for while this one is written. A prefetch of any address is
         // harmless.
-        const char* ahead = reinterpret_cast<const char*>(node) + 16 * sizeof(TreeNode);
+        const char* ahead = reinterpret_cast<const char*>(node) + 32 * sizeof(TreeNode);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length));
         __builtin_prefetch(ahead + offsetof(TreeNode, info.text));
@@ -146,7 +146,7 @@ bool ReadBalasanConfig(const char* path) {
             TreeNode* node = takeTreeNode();
             // As the save does, the fields of the nodes a few places on (where the pool will
             // hand them out) are asked for while this one is filled.
-            const char* ahead = reinterpret_cast<const char*>(node) + 16 * sizeof(TreeNode);
+            const char* ahead = reinterpret_cast<const char*>(node) + 32 * sizeof(TreeNode);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.author), 1);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length), 1);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.text), 1);

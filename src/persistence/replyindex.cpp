@@ -11,9 +11,7 @@ void ReplyIndex::startBlock() {
 }
 
 void ReplyIndex::add(int id, TreeNode* node) {
-    entries_.push_back(Entry{node, nullptr});
-    ids_.resize(entries_.size());
-    ids_[entries_.size() - 1] = id;
+    entries_.push_back(Entry{node, nullptr, id});
     // At most half the slots are in use, so every probe ends at a free slot.
     if (entries_.size() * 2 > slots_.size()) {
         rehash(slots_.size() * 2);
@@ -32,5 +30,5 @@ void ReplyIndex::place(int id, int entry) {
 void ReplyIndex::rehash(size_t size) {
     slots_.assign(size, Slot{0, 0, 0});
     generation_ = 1;
-    for (size_t e = 0; e < entries_.size(); e++) place(ids_[e], static_cast<int>(e));
+    for (size_t e = 0; e < entries_.size(); e++) place(entries_[e].id, static_cast<int>(e));
 }

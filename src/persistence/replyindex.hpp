@@ -13,6 +13,7 @@ class ReplyIndex {
     struct Entry {
         TreeNode* node;
         TreeNode* lastChild;  // the last reply attached to node, null while it has none
+        int id;
     };
 
     // Starts a block (the first one too, before any find): forgets every id of the block
@@ -50,6 +51,5 @@ class ReplyIndex {
 
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;
-    std::vector<int> ids_;
     unsigned generation_ = 0;
 };
