@@ -239,6 +239,25 @@ bool viewMKarFileLine(const char** line, int* length, int room) {
     return true;
 }
 
+bool runOfMKarFile(MKarFileRun* run) {
+    if (pita < 0 || EOPFile || currentCharFile == '\r')
+        return false;
+    if (crAt < nextAt)
+        findCarriageReturn();
+    run->base = block;
+    run->from = block + nextAt - 1;
+    run->end = block + blockLength;
+    run->cr = block + crAt;
+    run->lineFeeds = lineFeedBits;
+    return true;
+}
+
+void moveMKarFileTo(const char* at) {
+    nextAt = static_cast<size_t>(at - block) + 1;
+    currentCharFile = *at;
+    retval = 1;
+}
+
 void stopMKarFile() {
     closePita();
     EOPFile = true;

@@ -1,6 +1,8 @@
 // Character level of the configuration file scanner: one character of an open file at a time.
 #pragma once
 
+#include <cstdint>
+
 // Opens path for reading and reads its first character. A file that cannot be opened, and a
 // path that is a link or anything but a regular file, reads as an empty file that failed. A
 // file still open from an earlier file is closed first.
@@ -20,6 +22,22 @@ int copyMKarFileLine(char* out, int room);
 // line end as copyMKarFileLine and one advMKarFile after it would, and the result is true.
 // Otherwise the result is false and nothing moves.
 bool viewMKarFileLine(const char** line, int* length, int room);
+// The block read last as it lies, for a reader that finds its lines there itself: base is the
+// block, [from, end) its characters from currentCharFile on, cr the first carriage return at or
+// after from (end when none), and bit b of lineFeeds[w] is set where base[64 * w + b] is a line
+// feed. Valid until the file moves on by any other call.
+struct MKarFileRun {
+    const char* base;
+    const char* from;
+    const char* end;
+    const char* cr;
+    const uint64_t* lineFeeds;
+};
+// False (and nothing is set) when the file has ended or currentCharFile is a carriage return.
+bool runOfMKarFile(MKarFileRun* run);
+// Moves the file to `at`, a place in [run.from, run.end) of the run got last: currentCharFile is
+// then *at, as if advMKarFile had been called up to there.
+void moveMKarFileTo(const char* at);
 // How many bytes past the end of a line in place may be read (not used): a reader may look at it
 // sixteen bytes at a time.
 constexpr int MKAR_FILE_LINE_SLACK = 16;

@@ -29,11 +29,16 @@ void setConfigRefusalsQuiet(bool quiet) {
 }
 
 ConfigLines::~ConfigLines() {
+    stop();
+}
+
+void ConfigLines::stop() {
     STOPBaris();
+    run_.from = run_.end = nullptr;
 }
 
 bool ConfigLines::refuseAt(int line, const char* reason) {
-    STOPBaris();
+    stop();
     if (refusalsQuiet)
         return false;
     fputs("Pemuatan dibatalkan: ", stdout);
@@ -43,7 +48,7 @@ bool ConfigLines::refuseAt(int line, const char* reason) {
 }
 
 bool ConfigLines::refuseMemory() {
-    STOPBaris();
+    stop();
     if (refusalsQuiet)
         return false;
     fputs("Pemuatan dibatalkan: memori tidak cukup untuk membaca ", stdout);
@@ -53,7 +58,7 @@ bool ConfigLines::refuseMemory() {
 }
 
 bool ConfigLines::refuseCancel() {
-    STOPBaris();
+    stop();
     if (refusalsQuiet)
         return false;
     // After the ^C the terminal shows, on a line of its own.
@@ -66,11 +71,14 @@ bool ConfigLines::next() {
     // like a damaged one, so the state in memory stays as it was.
     if (cancelRequested())
         return refuseCancel();
-    // Most lines lie whole in the block just read: they are parsed there, not copied first.
-    if (lineNo_ > 0 && viewMKarFileLine(&line_, &length_, BARIS_CAP)) {
-        lineNo_++;
-        readable_ = length_ + MKAR_FILE_LINE_SLACK;
+    // Most lines lie whole in the block just read: they are found and parsed there, not copied.
+    if (nextInRun())
         return true;
+    if (run_.from != nullptr) {
+        // The file scanner takes over where the lines found in place end.
+        if (run_.from < run_.end)
+            moveMKarFileTo(run_.from);
+        run_.from = run_.end = nullptr;
     }
     if (lineNo_ == 0) {
         STARTBaris(path_);
@@ -93,6 +101,9 @@ bool ConfigLines::next() {
     line_ = currentBaris.chars;
     length_ = currentBaris.length;
     readable_ = BARIS_CAP;
+    // The lines after this one are looked for in the block where they lie.
+    if (!runOfMKarFile(&run_))
+        run_.from = run_.end = nullptr;
     return true;
 }
 

@@ -17,8 +17,12 @@
 // "Pemuatan dibatalkan: <path> baris <n>: <reason>." and the file is closed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
+#include "persistence/MBarisFile.hpp"
+#include "persistence/MKarFile.hpp"
 #include "persistence/savefile.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
@@ -84,7 +88,36 @@ class ConfigLines {
     // The id of the user named s[0, n), -1 when none; s may be read up to s + AUTHOR_HEAD.
     int findAuthor(const char* s, int n) const;
 
+    // Closes the file.
+    void stop();
+    // The line after the current one found where it lies, inline: false (and the file scanner
+    // not moved) when it is not whole in the block, ends in a carriage return or is too long.
+    bool nextInRun() {
+        const char* at = run_.from;
+        if (at >= run_.end)
+            return false;
+        size_t from = static_cast<size_t>(at - run_.base);
+        size_t w = from / 64;
+        size_t words = static_cast<size_t>(run_.end - run_.base + 63) / 64;
+        uint64_t m = run_.lineFeeds[w] & (~uint64_t{0} << (from % 64));
+        while (m == 0) {
+            if (++w >= words)
+                return false;
+            m = run_.lineFeeds[w];
+        }
+        const char* lf = run_.base + w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+        if (lf + 1 >= run_.end || lf > run_.cr || lf - at > BARIS_CAP)
+            return false;
+        line_ = at;
+        length_ = static_cast<int>(lf - at);
+        readable_ = length_ + MKAR_FILE_LINE_SLACK;
+        run_.from = lf + 1;
+        lineNo_++;
+        return true;
+    }
+
     const char* path_;
+    MKarFileRun run_ = {nullptr, nullptr, nullptr, nullptr, nullptr};
     int lineNo_ = 0;
     const char* line_ = nullptr;
     int length_ = 0;
