@@ -117,21 +117,6 @@ void markLineFeeds() {
         lineFeedBits[words - 1] &= (uint64_t{1} << (blockLength % 64)) - 1;
 }
 
-// The position of the first line feed of the block at or after `from`, or blockLength.
-size_t nextLineFeed(size_t from) {
-    size_t words = (blockLength + 63) / 64;
-    size_t w = from / 64;
-    if (w >= words)
-        return blockLength;
-    uint64_t m = lineFeedBits[w] & (~uint64_t{0} << (from % 64));
-    while (m == 0) {
-        if (++w >= words)
-            return blockLength;
-        m = lineFeedBits[w];
-    }
-    return w * 64 + static_cast<size_t>(__builtin_ctzll(m));
-}
-
 void findCarriageReturn() {
     const void* cr = memchr(block + nextAt, '\r', blockLength - nextAt);
     crAt = cr == nullptr ? blockLength : static_cast<size_t>(static_cast<const char*>(cr) - block);
@@ -218,25 +203,6 @@ int copyMKarFileLine(char* out, int room) {
         }
     }
     return n;
-}
-
-bool viewMKarFileLine(const char** line, int* length, int room) {
-    if (pita < 0 || EOPFile || currentCharFile == '\r')
-        return false;
-    size_t at = nextAt - 1;
-    size_t end = nextLineFeed(at);
-    if (end + 1 >= blockLength || end - at > static_cast<size_t>(room))
-        return false;
-    size_t lf = end - at;
-    // A carriage return already passed is looked for anew by the copying path.
-    if (crAt < nextAt || crAt < at + lf)
-        return false;
-    *line = block + at;
-    *length = static_cast<int>(lf);
-    nextAt = at + lf + 1;
-    currentCharFile = block[nextAt++];
-    retval = 1;
-    return true;
 }
 
 bool runOfMKarFile(MKarFileRun* run) {

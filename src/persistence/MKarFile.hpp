@@ -15,13 +15,6 @@ void advMKarFile();
 // currentCharFile is the first character not copied, as if advMKarFile had been called after
 // each one.
 int copyMKarFileLine(char* out, int room);
-// The fast path of a reader that parses each line where it lies. When the line that starts at
-// currentCharFile ends in a line feed inside the block read last, holds no carriage return and at
-// most `room` characters, and the block holds a character after its line feed: *line and *length
-// are set to the line in place (valid until the next read of this file), the file moves past the
-// line end as copyMKarFileLine and one advMKarFile after it would, and the result is true.
-// Otherwise the result is false and nothing moves.
-bool viewMKarFileLine(const char** line, int* length, int room);
 // The block read last as it lies, for a reader that finds its lines there itself: base is the
 // block, [from, end) its characters from currentCharFile on, cr the first carriage return at or
 // after from (end when none), and bit b of lineFeeds[w] is set where base[64 * w + b] is a line
@@ -38,8 +31,8 @@ bool runOfMKarFile(MKarFileRun* run);
 // Moves the file to `at`, a place in [run.from, run.end) of the run got last: currentCharFile is
 // then *at, as if advMKarFile had been called up to there.
 void moveMKarFileTo(const char* at);
-// How many bytes past the end of a line in place may be read (not used): a reader may look at it
-// sixteen bytes at a time.
+// How many bytes past the end of a line of the run may be read (not used): a reader may look at
+// it sixteen bytes at a time.
 constexpr int MKAR_FILE_LINE_SLACK = 16;
 // Closes the file before its end (a reader that refuses a damaged file stops there).
 void stopMKarFile();
