@@ -400,7 +400,7 @@ TEST(Terminal, TheListOfNamesShowsControlsVisibly) {
     START_OR_SKIP(t, folder.c_str());
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
-    t.typeToEditor("LIHAT_PROFIL \t\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_PROFIL \t\t"));
     EXPECT_TRUE(t.waitFor("eko\\x9B31m")) << t.screen().substr(before);
     EXPECT_EQ(t.screen().find("eko\x9b", before), std::string::npos);
 }
@@ -925,24 +925,24 @@ TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
     if (!started)
         GTEST_SKIP() << "no pseudo-terminal";
 
-    t.loadSample();
-    t.logIn("eko", "eko123");
-    t.type("KICAU;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    t.type("kicauan baru;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type("SIMPAN " + folder.path() + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + folder.path() + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
-    t.type("MUAT " + folder.path() + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + folder.path() + ";\r"));
     ASSERT_TRUE(t.waitFor("Mohon tunggu..."));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type("KICAU;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    t.type("satu lagi;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("satu lagi;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     ASSERT_TRUE(t.waitFor("Ada perubahan yang belum disimpan."));
-    t.type("YA;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("YA;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
 
     char events[4096];
@@ -1197,19 +1197,19 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     ASSERT_FALSE(folder.empty());
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.logIn("ani", "ani123");
-    t.type("MUAT " + folder + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("3...\r\n"));
-    t.type("\x03");
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
     ASSERT_TRUE(t.waitFor("Pemuatan dibatalkan: dihentikan dengan Ctrl-C.")) << t.screen();
     ASSERT_TRUE(t.waitFor(">>> "));
     // The sample's state is still there, and a later load is not cancelled by the same Ctrl-C.
-    t.typeToEditor("KICAUAN;\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor("Selamat pagi, CipRik!"));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
     ASSERT_TRUE(t.waitFor(">>> "));
-    t.typeToEditor("MUAT samples/contoh;\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("MUAT samples/contoh;\r"));
     ASSERT_TRUE(t.waitFor("3...\r\n"));
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t cancels = 0;
@@ -1217,7 +1217,7 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
          at = t.screen().find("dihentikan dengan Ctrl-C", at + 1))
         cancels++;
     EXPECT_EQ(cancels, 1u);
-    t.type("TUTUP_PROGRAM;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     EXPECT_EQ(t.waitForExit(), 0);
     std::filesystem::remove_all(folder);
 }
@@ -1227,7 +1227,7 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
 TEST(TerminalHelp, AnUnknownInputTellsWhereTheCommandsAre) {
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
     const char* const tabHint =
         "Tekan Tab dua kali untuk daftar perintah; ciprik --help untuk bantuan.";
     struct Case {
@@ -1242,7 +1242,7 @@ TEST(TerminalHelp, AnUnknownInputTellsWhereTheCommandsAre) {
         {"Lihat_Profil budi;", "Perintah ditulis dengan huruf besar: LIHAT_PROFIL"},
     };
     for (const Case& c : cases) {
-        t.type(std::string(c.typed) + "\r");
+        ASSERT_NO_FATAL_FAILURE(t.type(std::string(c.typed) + "\r"));
         ASSERT_TRUE(t.waitFor("Input tidak dikenali!\r\n")) << c.typed;
         ASSERT_TRUE(t.waitFor(c.hint + "\r\n\r\n>>> ")) << c.typed << "\n" << t.screen();
     }
@@ -1272,28 +1272,28 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    t.loadSample();
-    t.logIn("ani", "ani123");
-    t.type("KICAU;\r");
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    t.type("baris satu\rbaris dua\r;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("baris satu\rbaris dua\r;\r"));
     // The Enter before the ';' ended the line the ';' came on; it is no line of the text.
     ASSERT_TRUE(t.waitFor("| baris satu\r\n| baris dua\r\n| Disukai: 0"));
     ASSERT_TRUE(t.waitFor(">>> "));
     const std::string tweet = lastId(t.screen());
     ASSERT_FALSE(tweet.empty());
 
-    t.type("BALAS " + tweet + " -1;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("BALAS " + tweet + " -1;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
-    t.type("induk\r;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("induk\r;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     const std::string parent = lastId(t.screen());
-    t.type("BALAS " + tweet + " " + parent + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("BALAS " + tweet + " " + parent + ";\r"));
     ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
-    t.type("balasan satu\rbalasan dua;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("balasan satu\rbalasan dua;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     size_t before = t.screen().size();
-    t.type("BALASAN " + tweet + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("BALASAN " + tweet + ";\r"));
     ASSERT_TRUE(t.waitFor("balasan dua"));
     ASSERT_TRUE(t.waitFor(">>> "));
     std::string first = lineHolding(t.screen(), "balasan satu", before);
@@ -1303,14 +1303,14 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     EXPECT_NE(edge, "| ") << "the reply to a reply is indented";
     EXPECT_EQ(second, edge + "balasan dua") << t.screen().substr(before);
 
-    t.type("UTAS " + tweet + ";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("UTAS " + tweet + ";\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan: "));
-    t.type("utas satu\rutas dua\r;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("utas satu\rutas dua\r;\r"));
     ASSERT_TRUE(t.waitFor("(YA/TIDAK)"));
-    t.type("TIDAK;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TIDAK;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     // The sample holds one thread; this one is the second.
-    t.type("CETAK_UTAS 2;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("CETAK_UTAS 2;\r"));
     EXPECT_TRUE(t.waitFor("   | utas satu\r\n   | utas dua\r\n")) << t.screen();
 }
 
@@ -1353,68 +1353,68 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     // A folder at the folder prompt, with its '/'.
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));
     // How the line is drawn again is the library's: what Tab added shows, maybe apart.
-    t.typeToEditor(root + "/pe\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(root + "/pe\t"));
     ASSERT_TRUE(t.waitFor("ngguna_data/"));
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari " + root + "/pengguna_data/."));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // The name prompt of MASUK lists names whole, blanks and all.
-    t.type("MASUK;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("MASUK;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    t.typeToEditor("dodi s\t");
-    t.typeToEditor("\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("dodi s\t"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\t"));
     ASSERT_TRUE(t.waitFor("dodi santoso"));
     ASSERT_TRUE(t.waitFor("dodi sudirman"));
-    t.typeToEditor("a\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("a\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    t.type("rahasia;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // A keyword started in small letters; its two completions share "KICAU".
-    t.typeToEditor("kic\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("kic\t"));
     ASSERT_TRUE(t.waitFor("KICAU"));
-    t.type("AN;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("AN;\r"));
     ASSERT_TRUE(t.waitFor("| Kicauan lama"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    t.typeToEditor("LIHAT_PROFIL dodi su\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_PROFIL dodi su\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("| Nama: dodi sudirman"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // The name prompt of a friend command.
-    t.type("TAMBAH_TEMAN;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("TAMBAH_TEMAN;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama pengguna: "));
-    t.typeToEditor("dodi su\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("dodi su\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("Permintaan pertemanan kepada dodi sudirman"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // Inside a text Tab completes nothing: the tweet is what was typed.
-    t.type("KICAU;\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    t.typeToEditor("KI\t");
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KI\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("| KI\r\n| Disukai: 0"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // The folder of SIMPAN on the line after its keyword.
-    t.type("SIMPAN\r");
+    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN\r"));
     ASSERT_TRUE(t.waitFor("... "));
-    t.typeToEditor(root + "/si\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(root + "/si\t"));
     ASSERT_TRUE(t.waitFor("mpanan/"));
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_TRUE(std::filesystem::exists(root + "/simpanan/kicauan.config"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
     // The folder of MUAT.
-    t.typeToEditor("MUAT " + root + "/si\t");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("MUAT " + root + "/si\t"));
     ASSERT_TRUE(t.waitFor("mpanan/"));
-    t.type(";\r");
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     EXPECT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari " + root + "/simpanan/."));
 }
 
