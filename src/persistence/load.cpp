@@ -17,6 +17,7 @@
 #include "persistence/overwritecheck.hpp"
 #include "state/globalvar.hpp"
 #include "state/state.hpp"
+#include "text/terminal.hpp"
 #include "text/visibletext.hpp"
 
 namespace {
@@ -152,7 +153,7 @@ bool createDirectory(const char* path) {
     // The folder holds password hashes: only its owner may look inside.
     if (mkdir(path, 0700) == 0)
         return true;
-    fflush(stdout);
+    showOutputSoFar();
     perror("Error creating directory");
     return false;
 }

@@ -276,17 +276,22 @@ void endCommandOutputLocked() {
     paging = Paging::Direct;
 }
 
+// What is held is shown, and the rest of the command's output goes straight on.
+void showHeldLocked() {
+    if (paging == Paging::Collecting && heldLength > 0) {
+        showOnTerminal(held, heldLength);
+        forgetHeld();
+        paging = Paging::Direct;
+    }
+}
+
 void* watchHeldOutput(void*) {
     for (;;) {
         struct timespec pause = {0, 50 * 1000000};
         nanosleep(&pause, nullptr);
         pthread_mutex_lock(&outputLock);
-        if (paging == Paging::Collecting && heldLength > 0 &&
-            nowMs() - heldSince >= SHOW_AFTER_MS) {
-            showOnTerminal(held, heldLength);
-            forgetHeld();
-            paging = Paging::Direct;
-        }
+        if (nowMs() - heldSince >= SHOW_AFTER_MS)
+            showHeldLocked();
         pthread_mutex_unlock(&outputLock);
     }
     return nullptr;
@@ -534,6 +539,15 @@ void showOutputBeforeRead() {
     fflush(stdout);
     pthread_mutex_lock(&outputLock);
     endCommandOutputLocked();
+    pthread_mutex_unlock(&outputLock);
+}
+
+void showOutputSoFar() {
+    fflush(stdout);
+    if (watchedOut == nullptr)
+        return;
+    pthread_mutex_lock(&outputLock);
+    showHeldLocked();
     pthread_mutex_unlock(&outputLock);
 }
 

@@ -40,6 +40,9 @@ void beginCommandOutput();
 // Ends the output of the command before a read: what was held back is shown, or the pager that
 // shows a long output is waited for (see the pager in terminal.cpp).
 void showOutputBeforeRead();
+// What the command printed so far is shown now: before a message on standard error, which is
+// never held back.
+void showOutputSoFar();
 // A command that Ctrl-C cancelled prints nothing more: its output is dropped until the command
 // loop, back at its prompt, shows output again (what was still buffered is dropped too).
 void dropOutputUntilPrompt();

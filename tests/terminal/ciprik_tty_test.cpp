@@ -1560,6 +1560,29 @@ TEST(TerminalFolder, ACancelledLockWaitIsFollowedByOnePrompt) {
     }
 }
 
+// The system's reason on standard error comes where it happened: after the announcement of the
+// folder that could not be made, before the word that the save failed.
+TEST(TerminalFolder, AFolderThatCannotBeMadeIsReportedInOrder) {
+    char parent[] = "/tmp/ciprik_tty_XXXXXX";
+    ASSERT_NE(mkdtemp(parent), nullptr);
+    std::filesystem::remove(parent);
+    const std::string folder = std::string(parent) + "/baru";
+    Terminal t;
+    // With a pager a command's output is held back while it may still grow past the screen.
+    if (!t.startWithPager(nullptr, "cat"))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN " + folder + ";\r"));
+    ASSERT_TRUE(t.waitFor("Penyimpanan gagal!"));
+    const std::string& s = t.screen();
+    size_t announced = s.find("Belum terdapat folder" + folder);
+    size_t reason = s.find("Error creating directory: ");
+    ASSERT_NE(announced, std::string::npos) << s;
+    ASSERT_NE(reason, std::string::npos) << s;
+    EXPECT_LT(announced, reason) << s.substr(s.rfind("SIMPAN"));
+    EXPECT_LT(reason, s.rfind("Penyimpanan gagal!")) << s.substr(s.rfind("SIMPAN"));
+}
+
 TEST(TerminalFolder, AnotherSessionsSaveIsAnnouncedOnceAndASaveOverItAsks) {
     SampleCopy data;
     ASSERT_FALSE(data.path.empty());
