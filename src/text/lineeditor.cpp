@@ -708,7 +708,6 @@ ssize_t readWholeInputs(char* dst, size_t cap) {
 
 // The bytes of a real read at a terminal; what is printed after them is their command's output.
 ssize_t readTyped(int fd, char* dst, size_t cap, bool secret) {
-    forgetResume();
     if (!secret) {
         showOutputBeforeRead();
         return readWholeInputs(dst, cap);

@@ -141,6 +141,9 @@ size_t terminalColumns() {
 }
 
 void showOnTerminal(const char* s, size_t n) {
+    // What is shown after a Ctrl-Z and `fg` comes after the shell's lines, the prompt that ends
+    // it too: no redraw is needed.
+    resumed = 0;
     writeTerminal(s, n);
     notePrinted(s, n);
     for (size_t i = 0; i < n; i++) linesSinceRead += s[i] == '\n';
@@ -248,9 +251,6 @@ void endPager() {
     feedPager();
     int status = pclose(pager);
     pager = nullptr;
-    // A Ctrl-Z and `fg` in the pager stopped and resumed it with the program; the prompt comes
-    // after it anyway.
-    resumed = 0;
     signal(SIGPIPE, SIG_DFL);
     bool ran = status != -1 &&
                !(WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127));
@@ -577,10 +577,6 @@ void clearInterrupt() {
 
 void setResumeAction(void (*action)()) {
     resumeAction = action;
-}
-
-void forgetResume() {
-    resumed = 0;
 }
 
 ssize_t readTerminalLine(int fd, char* dst, size_t cap) {

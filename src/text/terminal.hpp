@@ -59,9 +59,6 @@ void clearInterrupt();
 // What Ctrl-Z and `fg` give back: called after the program runs again in the foreground, with
 // the terminal's modes of the moment of the stop restored (the line editor redraws its line).
 void setResumeAction(void (*action)());
-// A read is about to show its prompt: a Ctrl-Z and `fg` that came while the program worked need
-// no redraw.
-void forgetResume();
 
 // The prompt of a line that continues an input.
 constexpr const char* CONTINUATION_PROMPT = "... ";
