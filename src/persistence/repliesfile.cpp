@@ -14,6 +14,9 @@
 
 namespace {
 
+// How many nodes ahead of the one being filled a load asks for memory.
+constexpr size_t FILL_AHEAD = 96;
+
 // Without recursion, since a tree may be one long chain; pending is the caller's, so that
 // every tree of a save reuses one buffer.
 void writeReplies(Tree t, SaveFile* f, std::vector<Tree>* pending) {
@@ -41,7 +44,7 @@ void writeReplies(Tree t, SaveFile* f, std::vector<Tree>* pending) {
         // whole tree so) lie one after another in their pool: the fields of the nodes a few
         // places on are asked for while this one is written. A prefetch of any address is
         // harmless.
-        const char* ahead = reinterpret_cast<const char*>(node) + 32 * sizeof(TreeNode);
+        const char* ahead = reinterpret_cast<const char*>(node) + 8 * sizeof(TreeNode);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length));
         __builtin_prefetch(ahead + offsetof(TreeNode, info.text));
@@ -144,9 +147,9 @@ bool ReadBalasanConfig(const char* path) {
             }
             // The reply is read straight into its node; a refusal gives the node back.
             TreeNode* node = takeTreeNode();
-            // As the save does, the fields of the nodes a few places on (where the pool will
+            // As the save does, the fields of the nodes further on (where the pool will
             // hand them out) are asked for while this one is filled.
-            const char* ahead = reinterpret_cast<const char*>(node) + 32 * sizeof(TreeNode);
+            const char* ahead = reinterpret_cast<const char*>(node) + FILL_AHEAD * sizeof(TreeNode);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.author), 1);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length), 1);
             __builtin_prefetch(ahead + offsetof(TreeNode, info.text), 1);

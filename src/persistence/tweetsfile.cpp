@@ -27,7 +27,7 @@ bool presizeTweetList(const ConfigLines& in, int n) {
 }
 
 constexpr int PREFETCH_AHEAD = 8;
-constexpr int FILL_AHEAD = 32;
+constexpr int FILL_AHEAD = 96;
 
 void prefetchTexts(const Kicauan& k) {
     __builtin_prefetch(&k.text.chars[0]);
