@@ -514,7 +514,7 @@ char* editorLine(const char* prompt, bool onScreen, bool* cancelled) {
 #else
     // libedit draws the prompt itself: the one already on the screen makes way for it.
     if (onScreen)
-        writeTerminal("\r\x1b[K", 4);
+        erasePromptOnScreen();
 #endif
     clearInterrupt();
     char* line = readline(prompt);

@@ -518,6 +518,33 @@ const char* promptOnScreen(size_t* length) {
     return promptTail;
 }
 
+void erasePromptOnScreen() {
+    // The rows the prompt takes: its characters, less UTF-8 continuation bytes and colour
+    // sequences; after a full last row the cursor still waits on it.
+    size_t width = 0;
+    for (size_t i = 0; i < promptTailLength; i++) {
+        unsigned char c = static_cast<unsigned char>(promptTail[i]);
+        if (c == '\x1b') {
+            while (i + 1 < promptTailLength) {
+                unsigned char f = static_cast<unsigned char>(promptTail[++i]);
+                if (f != '\x1b' && f != '[' && f >= 0x40 && f <= 0x7e)
+                    break;
+            }
+        } else if (c >= 0x20 && (c & 0xC0) != 0x80 && c != 0x7f) {
+            width++;
+        }
+    }
+    size_t up = width > 0 ? (width - 1) / terminalColumns() : 0;
+    if (up == 0) {
+        writeTerminal("\r\x1b[K", 4);
+        return;
+    }
+    char erase[32];
+    int n = snprintf(erase, sizeof erase, "\r\x1b[%zuA\x1b[J", up);
+    if (n > 0 && static_cast<size_t>(n) < sizeof erase)
+        writeTerminal(erase, static_cast<size_t>(n));
+}
+
 void promptAnswered() {
     promptTailLength = 0;
     linesSinceRead = 0;

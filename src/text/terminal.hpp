@@ -32,6 +32,8 @@ void writeTerminal(const char* s, size_t n);
 
 // What was printed since the last line end: at a terminal, the prompt the person answers.
 const char* promptOnScreen(size_t* length);
+// Erases the prompt on the screen, all the rows it takes, and leaves the cursor where it began.
+void erasePromptOnScreen();
 // The person answered the prompt: the next line starts with none.
 void promptAnswered();
 // After a read that gave the scanner bytes: what is printed from now on is the output of what

@@ -45,7 +45,7 @@ class Terminal {
     bool startProgram(const char* program, const char* firstArgument, const char* setting) {
         struct winsize size {};
         size.ws_row = 40;
-        size.ws_col = 120;
+        size.ws_col = static_cast<unsigned short>(columns_);
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0)
             return false;
@@ -126,6 +126,91 @@ class Terminal {
     bool echoIsOn() {
         struct termios t;
         return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
+    }
+
+    // The width of the terminal of the next start.
+    void setColumns(int columns) { columns_ = columns; }
+
+    // The rows that the screen shows of what was written from `from` on, as a terminal of this
+    // width shows them: long lines wrap (the cursor waits at the last column until the next
+    // character), and the cursor moves and erases of the line editors are played.
+    std::vector<std::string> rowsShown(size_t from) const {
+        std::vector<std::string> rows(1);
+        size_t row = 0, col = 0;
+        bool pendingWrap = false;
+        auto at = [&](size_t r) -> std::string& {
+            if (rows.size() <= r)
+                rows.resize(r + 1);
+            return rows[r];
+        };
+        for (size_t i = from; i < screen_.size(); i++) {
+            unsigned char c = static_cast<unsigned char>(screen_[i]);
+            if (c == '\r' || c == '\n' || c == '\b') {
+                if (c == '\r')
+                    col = 0;
+                else if (c == '\n')
+                    row++;
+                else if (col > 0 && !pendingWrap)
+                    col--;
+                pendingWrap = false;
+            } else if (c == '\x1b' && i + 1 < screen_.size() && screen_[i + 1] == '[') {
+                size_t j = i + 2;
+                size_t n = 0;
+                bool any = false;
+                while (j < screen_.size() && (isdigit(static_cast<unsigned char>(screen_[j])) ||
+                                              screen_[j] == '?' || screen_[j] == ';')) {
+                    if (isdigit(static_cast<unsigned char>(screen_[j]))) {
+                        n = n * 10 + static_cast<size_t>(screen_[j] - '0');
+                        any = true;
+                    }
+                    j++;
+                }
+                if (j >= screen_.size())
+                    break;
+                char f = screen_[j];
+                size_t k = any ? n : 1;
+                std::string& line = at(row);
+                if (f == 'A')
+                    row = row > k ? row - k : 0;
+                else if (f == 'B')
+                    row += k;
+                else if (f == 'C')
+                    col = std::min(col + k, static_cast<size_t>(columns_) - 1);
+                else if (f == 'D')
+                    col = col > k ? col - k : 0;
+                else if (f == 'G')
+                    col = k - 1;
+                else if (f == 'K' && col < line.size())
+                    line.erase(col);
+                else if (f == 'J') {
+                    if (col < line.size())
+                        line.erase(col);
+                    rows.resize(row + 1);
+                } else if (f == '@' && col <= line.size())
+                    line.insert(col, k, ' ');
+                else if (f == 'P' && col < line.size())
+                    line.erase(col, k);
+                if (f != 'h' && f != 'l' && f != 'm')
+                    pendingWrap = false;
+                i = j;
+            } else if (c >= 0x20 && (c & 0xC0) != 0x80) {
+                if (pendingWrap) {
+                    row++;
+                    col = 0;
+                    pendingWrap = false;
+                }
+                std::string& line = at(row);
+                if (line.size() <= col)
+                    line.resize(col + 1, ' ');
+                line[col] = static_cast<char>(c);
+                if (col + 1 == static_cast<size_t>(columns_))
+                    pendingWrap = true;
+                else
+                    col++;
+            }
+            at(row);
+        }
+        return rows;
     }
 
     // The last line of the screen as a terminal shows it.
@@ -295,6 +380,7 @@ class Terminal {
     }
 
     std::string pagerSetting_;
+    int columns_ = 120;
     int master_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
@@ -756,6 +842,24 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
     EXPECT_EQ(u.lastLine(), ">>> KELUAR;");
     ASSERT_NO_FATAL_FAILURE(u.type("\r"));
     EXPECT_TRUE(u.waitFor(NOT_LOGGED_IN));
+}
+
+// A prompt wider than the terminal is shown once when the editor takes it over, not its first
+// rows twice.
+TEST(Terminal, APromptWiderThanTheTerminalIsShownOnce) {
+    Terminal t;
+    t.setColumns(40);
+    START_OR_SKIP(t);
+    ASSERT_TRUE(t.waitFor("untuk dimuat: "));
+    size_t from = t.screen().rfind("Silahkan");
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("samples/contoh"));
+    ASSERT_TRUE(t.waitFor("contoh"));
+    std::vector<std::string> rows = t.rowsShown(from);
+    std::string shown;
+    for (const std::string& row : rows) shown += row + "\n";
+    EXPECT_EQ(shown,
+              "Silahkan masukan folder konfigurasi untu\n"
+              "k dimuat: samples/contoh\n");
 }
 
 TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
