@@ -251,11 +251,12 @@ void* NodePool::take() {
         used_ += bytes;
         // A pool that goes on to a second block is being filled by a load: the next block is
         // mapped now and faulted in by the helpers while this one fills. The more the pool
-        // holds, the larger the next block, up to four times, so that the helpers keep ahead
-        // while what is left over at the end stays a small part of the whole.
+        // holds, the larger the next block, up to twice, so that the helpers keep ahead while
+        // what is left over at the end stays a small part of the whole (four times cost 3% more
+        // peak memory at 800 MB and made the load no faster).
         if (used_ > BLOCK_SIZE && prefaulting()) {
             size_t times = used_ / (8 * BLOCK_SIZE);
-            aheadBytes_ = BLOCK_SIZE * (times < 1 ? 1 : times > 4 ? 4 : times);
+            aheadBytes_ = BLOCK_SIZE * (times < 1 ? 1 : times > 2 ? 2 : times);
             ahead_ = mapBlock(aheadBytes_);
             if (ahead_ != nullptr)
                 prefault(ahead_, aheadBytes_, ahead_, ahead_ + aheadBytes_);
