@@ -226,15 +226,7 @@ void feedPager() {
 bool startPager() {
     fflush(terminalOut);
     signal(SIGPIPE, SIG_IGN);
-    // Ctrl-C in the pager is the pager's (less stops a search with it): the shell that runs it
-    // must not end at it and leave the pager on the terminal. The pager sets its own handler.
-    struct sigaction ignore, interrupt;
-    memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &interrupt);
     pager = popen(pagerCommand, "w");
-    sigaction(SIGINT, &interrupt, nullptr);
     if (pager == nullptr) {
         signal(SIGPIPE, SIG_DFL);
         return false;
@@ -245,8 +237,10 @@ bool startPager() {
 }
 
 // Waits for the pager to end. A pager that could not run leaves the output unshown: it is
-// shown as without one. When the output ends in a question of its command on a line of its own,
-// that line went to the pager too: it is shown again, beside the answer to be typed.
+// shown as without one. One that ran and ended at a signal (its shell ends at the Ctrl-C typed
+// in it, once it is done) showed what it wanted. When the output ends in a question of its command
+// on a line of its own, that line went to the pager too: it is shown again, beside the answer to be
+// typed.
 void endPager() {
     feedPager();
     int status = pclose(pager);

@@ -1236,11 +1236,15 @@ TEST(Terminal, AQuestionAfterALongOutputIsShownWhenThePagerEnds) {
 TEST(Terminal, CtrlCInThePagerLeavesItToThePager) {
     std::string folder = writeLongFolder(400);
     ASSERT_FALSE(folder.empty());
-    std::string paged = folder + "/paged";
-    Terminal t;
     // A pager that keeps running at Ctrl-C, as less does, and waits for Enter once it has read all.
-    if (!t.startWithPager(folder.c_str(), "sh -c 'trap \"\" INT; cat > " + paged +
-                                              "; echo PAGER-READY > /dev/tty; read k < /dev/tty'"))
+    std::string pager = folder + "/pager.sh";
+    if (FILE* f = fopen(pager.c_str(), "w")) {
+        fprintf(f,
+                "trap '' INT; cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n");
+        fclose(f);
+    }
+    Terminal t;
+    if (!t.startWithPager(folder.c_str(), "sh " + pager))
         GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_TRUE(t.waitFor(">>> "));
     ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
