@@ -1,5 +1,6 @@
 #include "persistence/fieldcodec.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -211,14 +212,26 @@ bool parseDatetimeText(const char* s, int n, DATETIME* out) {
         (seps & SEPARATOR_PLACES) != SEPARATOR_PLACES || (tailOk & 0xC000) != 0xC000 ||
         (tailSep & (1u << 13)) == 0)
         return false;
-    auto at = [s](int i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
-    day = at(0);
-    month = at(3);
-    hi = at(6);
-    lo = at(8);
-    hour = at(11);
-    minute = at(14);
-    second = at(17);
+    // Every place checked, each field is read from three eight-byte words of the text: with the
+    // digits' low four bits kept, byte i of w * 10 + (w >> 8) is the number at places i and i + 1.
+    uint64_t head8, middle8, tail8;
+    memcpy(&head8, s, 8);        // DD/MM/YY
+    memcpy(&middle8, s + 8, 8);  // YY HH:MM
+    memcpy(&tail8, s + 11, 8);   // HH:MM:SS
+    constexpr uint64_t LOW_BITS = 0x0F0F0F0F0F0F0F0FULL;
+    auto pairs = [](uint64_t w) {
+        uint64_t d = w & LOW_BITS;
+        return d * 10 + (d >> 8);
+    };
+    uint64_t p0 = pairs(head8), p1 = pairs(middle8), p2 = pairs(tail8);
+    auto byteAt = [](uint64_t w, int i) { return static_cast<int>((w >> (8 * i)) & 0xFF); };
+    day = byteAt(p0, 0);
+    month = byteAt(p0, 3);
+    hi = byteAt(p0, 6);
+    lo = byteAt(p1, 0);
+    hour = byteAt(p1, 3);
+    minute = byteAt(p1, 6);
+    second = byteAt(p2, 6);
 #else
     if (s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
         return false;
@@ -230,7 +243,8 @@ bool parseDatetimeText(const char* s, int n, DATETIME* out) {
     int year = hi * 100 + lo;
     if (month < 1 || month > 12)
         return false;
-    if (day < 1 || day > GetMaxDay(month, year))
+    // Every month has 28 days: only a later day asks the calendar.
+    if (day < 1 || (day > 28 && day > GetMaxDay(month, year)))
         return false;
     if (hour > 23 || minute > 59 || second > 59)
         return false;

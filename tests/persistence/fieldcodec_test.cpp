@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/test_support.hpp"
@@ -143,6 +144,32 @@ TEST(FieldCodec, DatetimeTextsAreCheckedFieldByField) {
             EXPECT_EQ(std::string(buf, DATETIME_TEXT_LENGTH), t);
         }
     }
+}
+
+TEST(FieldCodec, EveryDayOfTheCalendarAndEveryTimeOfDayReadsBack) {
+    // Days 0 to 32 of every month of common, leap and century years, with times that run
+    // through every hour, minute and second and just past them.
+    for (int year : {1900, 2000, 2023, 2024, 9999})
+        for (int month = 0; month <= 13; month++)
+            for (int day = 0; day <= 32; day++) {
+                int hour = (day + month) % 25, minute = (day * 7 + month) % 61,
+                    second = (day * 11 + month * 3) % 61;
+                char t[32];
+                snprintf(t, sizeof t, "%02d/%02d/%04d %02d:%02d:%02d", day, month, year, hour,
+                         minute, second);
+                bool ok = month >= 1 && month <= 12 && day >= 1 && day <= GetMaxDay(month, year) &&
+                          hour < 24 && minute < 60 && second < 60;
+                DATETIME d;
+                ASSERT_EQ(parseDatetimeText(t, DATETIME_TEXT_LENGTH, &d), ok) << t;
+                if (ok) {
+                    EXPECT_EQ(d.day, day) << t;
+                    EXPECT_EQ(d.month, month) << t;
+                    EXPECT_EQ(d.year, year) << t;
+                    EXPECT_EQ(d.time.hour, hour) << t;
+                    EXPECT_EQ(d.time.minute, minute) << t;
+                    EXPECT_EQ(d.time.second, second) << t;
+                }
+            }
 }
 
 }  // namespace
