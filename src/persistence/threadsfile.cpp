@@ -89,14 +89,20 @@ bool ReadUtasConfig(const char* path) {
             return false;
         NodeKicauanUtas* last = u;
         for (int j = 0; j < s; j++) {
-            Word text, author;
-            DATETIME datetime;
-            if (!in.text(&text) || !in.author(&author) || !in.datetime(&datetime))
+            // The continuation is read straight into its node; a refusal gives the node back.
+            NodeKicauanUtas* node = allocNodeKicauanUtas();
+            KicauanUtas unplaced;
+            KicauanUtas* part = node != nullptr ? &node->info : &unplaced;
+            if (!in.text(&part->text) || !in.author(&part->author) ||
+                !in.datetime(&part->datetime)) {
+                deallocNodeKicauanUtas(node);
                 return false;
-            NodeKicauanUtas* node =
-                newNodeKicauanUtas(createKicauanUtas(IDUtas, -1, author, datetime, text));
+            }
             if (node == nullptr)
                 return in.refuseMemory();
+            part->idUtas = IDUtas;
+            part->idKicau = -1;
+            node->next = nullptr;
             last->next = node;
             last = node;
         }

@@ -39,12 +39,12 @@ void UTAS(int idKicau) {
         createKicauanUtas(IDUtas + 1, idKicau, currentPengguna.nama, tweet.datetime, tweet.text);
     ListUtas thread;
     CreateListUtas(&thread);
-    NodeKicauanUtas* first = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    NodeKicauanUtas* first = allocNodeKicauanUtas();
     bool made = first != nullptr && insertFirstUtas(&thread, main);
     if (made && isFullListDinUtas(lDinUtas))
         made = expandListDinUtas(&lDinUtas, UTAS_GROWTH);
     if (!made) {
-        free(first);
+        deallocNodeKicauanUtas(first);
         freeListUtas(&thread);
         puts("Utas gagal dibuat: memori tidak cukup!");
         return;
@@ -58,7 +58,7 @@ void UTAS(int idKicau) {
 
     // Cancelled at its first continuation, the thread keeps its main tweet only.
     if (!sambungKicauanUtasNode(first, IDUtas, 1, thread)) {
-        free(first);
+        deallocNodeKicauanUtas(first);
         return;
     }
     int position = 2;

@@ -4,10 +4,25 @@
 #include <cstdlib>
 
 #include "state/globalvar.hpp"
+#include "state/nodepool.hpp"
 #include "text/answers.hpp"
 #include "text/charmachine.hpp"
 #include "text/wordoperations.hpp"
 #include "tweets/listdinkicauan.hpp"
+
+namespace {
+// A load of many threads makes their nodes one after another: from a pool, they cost their own
+// bytes and come from memory faulted in ahead of the loader.
+NodePool utasNodes(sizeof(NodeKicauanUtas));
+}  // namespace
+
+NodeKicauanUtas* allocNodeKicauanUtas() {
+    return static_cast<NodeKicauanUtas*>(utasNodes.take());
+}
+
+void deallocNodeKicauanUtas(NodeKicauanUtas* node) {
+    utasNodes.give(node);
+}
 
 KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const DATETIME& datetime,
                               const Word& text) {
@@ -29,7 +44,7 @@ void copyKicauanUtas(KicauanUtas* to, const KicauanUtas& from) {
 }
 
 NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k) {
-    NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    NodeKicauanUtas* node = allocNodeKicauanUtas();
     if (node == nullptr)
         return nullptr;
     copyKicauanUtas(&node->info, k);
@@ -104,7 +119,7 @@ void deleteAtUtas(ListUtas* l, int position, KicauanUtas* out) {
     NodeKicauanUtas* removed = before->next;
     *out = removed->info;
     before->next = removed->next;
-    free(removed);
+    deallocNodeKicauanUtas(removed);
 }
 
 int lengthListUtas(ListUtas l) {
@@ -175,11 +190,11 @@ bool isIDKicauValid(int idKicau) {
 bool sambungKicauanUtas(int idUtas, int position, ListUtas l) {
     if (position < 1 || nodeAt(l, position - 1) == nullptr)
         return false;
-    NodeKicauanUtas* node = static_cast<NodeKicauanUtas*>(malloc(sizeof(NodeKicauanUtas)));
+    NodeKicauanUtas* node = allocNodeKicauanUtas();
     if (node == nullptr)
         return false;
     if (!sambungKicauanUtasNode(node, idUtas, position, l)) {
-        free(node);
+        deallocNodeKicauanUtas(node);
         return false;
     }
     return true;
@@ -202,7 +217,7 @@ bool sambungKicauanUtasNode(NodeKicauanUtas* node, int idUtas, int position, Lis
 void freeListUtas(ListUtas* l) {
     while (*l != nullptr) {
         NodeKicauanUtas* after = (*l)->next;
-        free(*l);
+        deallocNodeKicauanUtas(*l);
         *l = after;
     }
 }

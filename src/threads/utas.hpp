@@ -27,6 +27,10 @@ KicauanUtas createKicauanUtas(int idUtas, int idKicau, const Word& author, const
 // Copies a thread element; of its texts only the characters in use.
 void copyKicauanUtas(KicauanUtas* to, const KicauanUtas& from);
 NodeKicauanUtas* newNodeKicauanUtas(const KicauanUtas& k);  // null when no memory
+// Room for a node, uninitialised (null when no memory), and its release: every node of a thread
+// is made and released through these.
+NodeKicauanUtas* allocNodeKicauanUtas();
+void deallocNodeKicauanUtas(NodeKicauanUtas* node);
 void CreateListUtas(ListUtas* l);
 bool isEmptyUtas(ListUtas l);
 KicauanUtas getKicauanUtas(ListUtas l, int position);
