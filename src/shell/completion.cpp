@@ -121,6 +121,9 @@ void offerFolders(const char* typed, int typedLength, Offer offer) {
             continue;
         if (strncmp(name, prefix, prefixLength) != 0)
             continue;
+        // A folder is read as one word: a name with a blank or an end mark cannot be typed.
+        if (strpbrk(name, " \t\n\r;") != nullptr)
+            continue;
         char path[PATH_CAP];
         int n = snprintf(path, sizeof path, "%.*s%s/", slash, typed, name);
         if (n <= 0 || n >= PATH_CAP)

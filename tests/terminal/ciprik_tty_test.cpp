@@ -1455,6 +1455,8 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     const std::string root = scratch.path();
     ASSERT_NO_FATAL_FAILURE(writeUsersWithBlanks(root + "/pengguna_data"));
     std::filesystem::create_directories(root + "/simpanan");
+    // A folder whose name holds a blank cannot be named as a folder: it is never offered.
+    std::filesystem::create_directories(root + "/si kembar");
     Terminal t;
     START_OR_SKIP(t);
 
