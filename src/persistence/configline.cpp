@@ -66,12 +66,11 @@ bool ConfigLines::refuseCancel() {
     return false;
 }
 
-bool ConfigLines::next() {
+bool ConfigLines::nextOutOfRun() {
     // Ctrl-C at a terminal during a long load: the load stops between two lines and is refused
     // like a damaged one, so the state in memory stays as it was.
     if (cancelRequested())
         return refuseCancel();
-    // Most lines lie whole in the block just read: they are found and parsed there, not copied.
     if (nextInRun())
         return true;
     if (run_.from != nullptr) {

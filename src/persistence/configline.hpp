@@ -24,6 +24,7 @@
 #include "persistence/MBarisFile.hpp"
 #include "persistence/MKarFile.hpp"
 #include "persistence/savefile.hpp"
+#include "text/cancel.hpp"
 #include "text/wordmachine.hpp"
 #include "time/datetime.hpp"
 #include "users/liststatikpengguna.hpp"
@@ -54,7 +55,12 @@ class ConfigLines {
     // Moves to the next line; a cancel requested at the terminal refuses here. Refused: "bukan
     // berkas biasa" (a link, a FIFO, a device or a folder in place of the file), "berkas tidak
     // dapat dibaca", "berkas berakhir sebelum semua data terbaca", "baris terlalu panjang".
-    bool next();
+    bool next() {
+        // Most lines lie whole in the block just read: they are found and parsed there, inline.
+        if (!cancelRequested() && nextInRun())
+            return true;
+        return nextOutOfRun();
+    }
     // After the last line the counts announce, the file must be at its end. Refused: "ada baris
     // setelah data terakhir".
     bool finish();
@@ -90,6 +96,8 @@ class ConfigLines {
 
     // Closes the file.
     void stop();
+    // next() for a line that is not whole in the block, or when a cancel was requested.
+    bool nextOutOfRun();
     // The line after the current one found where it lies, inline: false (and the file scanner
     // not moved) when it is not whole in the block, ends in a carriage return or is too long.
     bool nextInRun() {
