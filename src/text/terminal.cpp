@@ -396,16 +396,20 @@ ssize_t cancelRead(char* dst, size_t held) {
     return READ_CANCELLED;
 }
 
-// Ctrl-C is let in only while the wait itself runs, so one that comes just before the wait is
-// not lost. redraw: what draws the prompt and the line again after Ctrl-Z and `fg`, the editor's
-// own; null for a line of the terminal's own line discipline (a secret's too), which comes back
-// with its prompt only.
+// Ctrl-C and Ctrl-Z are let in only while the wait itself runs, so one that comes just before
+// the wait is not lost: a Ctrl-C still ends it, and after a stop and `fg` the prompt is drawn
+// again before the wait goes on. redraw: what draws the prompt and the line again after Ctrl-Z
+// and `fg`, the editor's own; null for a line of the terminal's own line discipline (a secret's
+// too), which comes back with its prompt only.
 bool waitForInput(int fd, void (*redraw)()) {
-    sigset_t interrupt, others;
+    sigset_t interrupt, before, others;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &others);
+    sigaddset(&interrupt, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &interrupt, &before);
+    others = before;
     sigdelset(&others, SIGINT);
+    sigdelset(&others, SIGTSTP);
     bool ready = false;
     for (;;) {
         if (interrupted)
@@ -428,7 +432,7 @@ bool waitForInput(int fd, void (*redraw)()) {
             break;
         }
     }
-    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
     // after it belong to the next line, not to the one it drops.
     return ready && !interrupted;
