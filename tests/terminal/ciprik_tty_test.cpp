@@ -22,396 +22,15 @@
 #include <vector>
 
 #include "support/test_support.hpp"
+#include "terminal/ciprik_terminal.hpp"
 
 namespace {
-
-// Waits are generous: a loaded machine under the sanitizers may take seconds for a screen.
-constexpr int WAIT_MS = 20000;
-
-class Terminal {
-  public:
-    // Starts ciprik on a new pseudo-terminal, in the source tree (so samples/contoh is there).
-    bool start(const char* firstArgument = nullptr) {
-        return startProgram(CIPRIK_PROGRAM, firstArgument, nullptr);
-    }
-    // Starts ciprik with PAGER set to pager.
-    bool startWithPager(const char* firstArgument, const std::string& pager) {
-        pagerSetting_ = "PAGER=" + pager;
-        return startProgram(CIPRIK_PROGRAM, firstArgument, pagerSetting_.c_str());
-    }
-    // Starts an interactive shell with job control (prompt "$ ") on the pseudo-terminal.
-    bool startShell() { return startProgram("/bin/sh", "-i", "PS1=$ "); }
-
-    bool startProgram(const char* program, const char* firstArgument, const char* setting) {
-        struct winsize size {};
-        size.ws_row = 40;
-        size.ws_col = static_cast<unsigned short>(columns_);
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ < 0)
-            return false;
-        if (pid_ == 0) {
-            if (chdir(CIPRIK_SOURCE_DIR) != 0)
-                _exit(127);
-            setenv("TERM", "xterm", 1);
-            // No pager unless a test asks for one: a pager would wait for keys.
-            setenv("PAGER", "", 1);
-            setenv("INPUTRC", "/dev/null", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            if (setting != nullptr)
-                putenv(const_cast<char*>(setting));
-            execl(program, program, firstArgument, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return true;
-    }
-    ~Terminal() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0)
-            close(master_);
-    }
-
-    void type(const std::string& keys) {
-        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-
-    // Waits until the screen shows `text` after everything seen by an earlier wait; true when
-    // it did. Later waits look only after it.
-    bool waitFor(const std::string& text) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        for (;;) {
-            size_t at = screen_.find(text, seen_);
-            if (at != std::string::npos) {
-                seen_ = at + text.size();
-                return true;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-            if (left <= 0 || !readSome(static_cast<int>(left)))
-                return false;
-        }
-    }
-
-    // Waits for the program to end; its exit status, or -1.
-    int waitForExit() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        while (std::chrono::steady_clock::now() < deadline) {
-            readSome(50);
-            int status;
-            pid_t r = waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                exited_ = true;
-                while (readSome(50)) {
-                }
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-        }
-        return -1;
-    }
-
-    // Types keys that the line editor must see itself. Between two lines the terminal is in its
-    // own line mode, where Ctrl-C, Ctrl-D and Backspace belong to the terminal (Ctrl-D becomes a
-    // NUL byte once the editor takes over): a person reacts to a prompt after the editor has
-    // taken the terminal, and so does this.
-    void typeToEditor(const std::string& keys) {
-        if (CIPRIK_HAS_LINE_EDITOR) {
-            ASSERT_TRUE(waitForEditorModes()) << "the line editor never took the terminal";
-        }
-        ASSERT_NO_FATAL_FAILURE(type(keys));
-    }
-
-    bool echoIsOn() {
-        struct termios t;
-        return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
-    }
-
-    // The width of the terminal of the next start.
-    void setColumns(int columns) { columns_ = columns; }
-
-    // The rows that the screen shows of what was written from `from` on, as a terminal of this
-    // width shows them: long lines wrap (the cursor waits at the last column until the next
-    // character), and the cursor moves and erases of the line editors are played.
-    std::vector<std::string> rowsShown(size_t from) const {
-        std::vector<std::string> rows(1);
-        size_t row = 0, col = 0;
-        bool pendingWrap = false;
-        auto at = [&](size_t r) -> std::string& {
-            if (rows.size() <= r)
-                rows.resize(r + 1);
-            return rows[r];
-        };
-        for (size_t i = from; i < screen_.size(); i++) {
-            unsigned char c = static_cast<unsigned char>(screen_[i]);
-            if (c == '\r' || c == '\n' || c == '\b') {
-                if (c == '\r')
-                    col = 0;
-                else if (c == '\n')
-                    row++;
-                else if (col > 0 && !pendingWrap)
-                    col--;
-                pendingWrap = false;
-            } else if (c == '\x1b' && i + 1 < screen_.size() && screen_[i + 1] == '[') {
-                size_t j = i + 2;
-                size_t n = 0;
-                bool any = false;
-                while (j < screen_.size() && (isdigit(static_cast<unsigned char>(screen_[j])) ||
-                                              screen_[j] == '?' || screen_[j] == ';')) {
-                    if (isdigit(static_cast<unsigned char>(screen_[j]))) {
-                        n = n * 10 + static_cast<size_t>(screen_[j] - '0');
-                        any = true;
-                    }
-                    j++;
-                }
-                if (j >= screen_.size())
-                    break;
-                char f = screen_[j];
-                size_t k = any ? n : 1;
-                std::string& line = at(row);
-                if (f == 'A')
-                    row = row > k ? row - k : 0;
-                else if (f == 'B')
-                    row += k;
-                else if (f == 'C')
-                    col = std::min(col + k, static_cast<size_t>(columns_) - 1);
-                else if (f == 'D')
-                    col = col > k ? col - k : 0;
-                else if (f == 'G')
-                    col = k - 1;
-                else if (f == 'K' && col < line.size())
-                    line.erase(col);
-                else if (f == 'J') {
-                    if (col < line.size())
-                        line.erase(col);
-                    rows.resize(row + 1);
-                } else if (f == '@' && col <= line.size())
-                    line.insert(col, k, ' ');
-                else if (f == 'P' && col < line.size())
-                    line.erase(col, k);
-                if (f != 'h' && f != 'l' && f != 'm')
-                    pendingWrap = false;
-                i = j;
-            } else if (c >= 0x20 && (c & 0xC0) != 0x80) {
-                if (pendingWrap) {
-                    row++;
-                    col = 0;
-                    pendingWrap = false;
-                }
-                std::string& line = at(row);
-                if (line.size() <= col)
-                    line.resize(col + 1, ' ');
-                line[col] = static_cast<char>(c);
-                if (col + 1 == static_cast<size_t>(columns_))
-                    pendingWrap = true;
-                else
-                    col++;
-            }
-            at(row);
-        }
-        return rows;
-    }
-
-    // The last line of the screen as a terminal shows it.
-    std::string lastLine() const {
-        size_t start = screen_.rfind('\n');
-        return shownLine(start == std::string::npos ? 0 : start + 1, screen_.size());
-    }
-
-    // The lines of the screen from `from` up to `to` (each up to its line feed), as shown.
-    std::vector<std::string> shownLines(size_t from, size_t to) const {
-        std::vector<std::string> lines;
-        while (from < to) {
-            size_t end = screen_.find('\n', from);
-            end = end == std::string::npos || end > to ? to : end;
-            lines.push_back(shownLine(from, end));
-            from = end + 1;
-        }
-        return lines;
-    }
-
-    // A line of the screen as a terminal shows it: carriage returns, backspaces, cursor moves,
-    // inserts and erases of the line are played (enough for the line editor's output).
-    std::string shownLine(size_t start, size_t end) const {
-        std::string line;
-        size_t col = 0;
-        for (size_t i = start; i < end; i++) {
-            char c = screen_[i];
-            if (c == '\r') {
-                col = 0;
-            } else if (c == '\b') {
-                col = col > 0 ? col - 1 : 0;
-            } else if (c == '\x1b' && i + 1 < end && screen_[i + 1] == '[') {
-                size_t j = i + 2;
-                int n = 0;
-                bool any = false;
-                while (j < end && (isdigit(static_cast<unsigned char>(screen_[j])) ||
-                                   screen_[j] == '?' || screen_[j] == ';')) {
-                    if (isdigit(static_cast<unsigned char>(screen_[j]))) {
-                        n = n * 10 + (screen_[j] - '0');
-                        any = true;
-                    }
-                    j++;
-                }
-                if (j >= end)
-                    break;
-                if (!any)
-                    n = 1;
-                char f = screen_[j];
-                if (f == 'C')
-                    col += static_cast<size_t>(n);
-                else if (f == 'G')
-                    col = static_cast<size_t>(n > 0 ? n - 1 : 0);
-                else if (f == 'D')
-                    col = col > static_cast<size_t>(n) ? col - static_cast<size_t>(n) : 0;
-                else if (f == 'K' && col < line.size())
-                    line.erase(col);
-                else if (f == '@' && col <= line.size())
-                    line.insert(col, static_cast<size_t>(n), ' ');
-                else if (f == 'P' && col < line.size())
-                    line.erase(col, static_cast<size_t>(n));
-                i = j;
-            } else if (static_cast<unsigned char>(c) >= 0x20) {
-                if (col > line.size())
-                    line.resize(col, ' ');
-                if (col == line.size())
-                    line += c;
-                else
-                    line[col] = c;
-                col++;
-            }
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line;
-    }
-
-    // Waits until a ciprik of this terminal's session is stopped (job control); false when none
-    // is within the wait.
-    bool waitUntilProgramStopped() { return waitForProgram(true); }
-    // Waits until it runs again as the terminal's foreground job (after fg), so that Ctrl-C is
-    // its own.
-    bool waitUntilProgramInForeground() { return waitForProgram(false); }
-
-    pid_t pid() const { return pid_; }
-    const std::string& screen() const { return screen_; }
-
-  private:
-    bool waitForProgram(bool stopped) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-                std::FILE* f = std::fopen((entry.path() / "stat").c_str(), "r");
-                if (f == nullptr)
-                    continue;
-                char line[512] = {};
-                size_t n = std::fread(line, 1, sizeof line - 1, f);
-                std::fclose(f);
-                std::string stat(line, n);
-                size_t close = stat.rfind(')');
-                if (close == std::string::npos || stat.find("(ciprik)") == std::string::npos)
-                    continue;
-                char state = 0;
-                int ppid = 0, group = 0, session = 0;
-                if (std::sscanf(stat.c_str() + close + 1, " %c %d %d %d", &state, &ppid, &group,
-                                &session) == 4 &&
-                    session == pid_ &&
-                    (stopped ? state == 'T' : state != 'T' && group == tcgetpgrp(master_)))
-                    return true;
-            }
-            readSome(5);
-        }
-        return false;
-    }
-
-  public:
-    // The helpers below end the test at their first failure: callers wrap them in
-    // ASSERT_NO_FATAL_FAILURE.
-
-    // Starts MASUK for name and waits for the password prompt.
-    void startLogIn(const std::string& name) {
-        ASSERT_NO_FATAL_FAILURE(type("MASUK;\r"));
-        ASSERT_TRUE(waitFor("Masukkan nama: "));
-        ASSERT_NO_FATAL_FAILURE(type(name + ";\r"));
-        ASSERT_TRUE(waitFor("Masukkan kata sandi: "));
-    }
-
-    // Logs name in with its password and waits for the next command prompt.
-    void logIn(const std::string& name, const std::string& password) {
-        ASSERT_NO_FATAL_FAILURE(startLogIn(name));
-        ASSERT_NO_FATAL_FAILURE(type(password + ";\r"));
-        ASSERT_TRUE(waitFor("berhasil masuk"));
-        ASSERT_TRUE(waitFor(">>> "));
-    }
-
-    // Loads the sample folder at the first prompt.
-    void loadSample() {
-        ASSERT_TRUE(waitFor("untuk dimuat: "));
-        ASSERT_NO_FATAL_FAILURE(type("samples/contoh;\r"));
-        ASSERT_TRUE(waitFor(">>> ")) << screen_;
-    }
-
-  private:
-    bool waitForEditorModes() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        while (std::chrono::steady_clock::now() < deadline) {
-            struct termios m;
-            if (tcgetattr(master_, &m) == 0 && (m.c_lflag & ICANON) == 0)
-                return true;
-            readSome(5);
-        }
-        return false;
-    }
-
-    // Reads what the program wrote within timeoutMs; false when nothing came.
-    bool readSome(int timeoutMs) {
-        struct pollfd p {
-            master_, POLLIN, 0
-        };
-        int r = poll(&p, 1, timeoutMs);
-        if (r <= 0)
-            return false;
-        char buf[4096];
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        screen_.append(buf, static_cast<size_t>(n));
-        return true;
-    }
-
-    std::string pagerSetting_;
-    int columns_ = 120;
-    int master_ = -1;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    std::string screen_;
-    size_t seen_ = 0;
-};
-
-const char* const UP = "\x1b[A";
-const char* const RIGHT = "\x1b[C";
-
-// A machine without pseudo-terminals skips these tests.
-#define START_OR_SKIP(t, ...)                     \
-    do {                                          \
-        if (!(t).start(__VA_ARGS__))              \
-            GTEST_SKIP() << "no pseudo-terminal"; \
-    } while (false)
-
-// Editing, history and completion need the line editor; a build without one skips them.
-#define REQUIRE_LINE_EDITOR()                              \
-    do {                                                   \
-        if (!CIPRIK_HAS_LINE_EDITOR)                       \
-            GTEST_SKIP() << "built without a line editor"; \
-    } while (false)
-const char* const NOT_LOGGED_IN = "Anda belum login! Masuk terlebih dahulu";
-const char* const NOT_LOGGED_IN_SHORT = "Maaf, anda belum login!";
 
 TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
     ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
     ASSERT_TRUE(t.waitFor(">>> "));
@@ -425,7 +44,7 @@ TEST(Terminal, BackspaceRemovesAWholeCharacter) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("KELUAR\xc3\xa9"));
     ASSERT_TRUE(t.waitFor("KELUAR\xc3\xa9"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x7f;\r"));
@@ -436,7 +55,7 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     // What the screen shows of a completion is up to the library; what runs is not.
     ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR_P\t"));
     ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
@@ -444,7 +63,7 @@ TEST(Terminal, TabCompletesKeywordsAndNames) {
     ASSERT_TRUE(t.waitFor("Maaf, anda belum login!"));
     EXPECT_EQ(t.screen().find("Input tidak dikenali"), std::string::npos);
 
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("LIHAT_PROFIL ci\t"));
     ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     EXPECT_TRUE(t.waitFor("| Nama: citra"));
@@ -454,7 +73,7 @@ TEST(Terminal, ASecondTabShowsTheFormOfTheArguments) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("BALAS \t\t"));
     EXPECT_TRUE(t.waitFor("BALAS <id kicauan> <id balasan>;"));
 }
@@ -495,8 +114,8 @@ TEST(Terminal, ALineWithoutTheEndMarkWaitsForItUnderAContinuationPrompt) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
     ASSERT_NO_FATAL_FAILURE(t.type("ani123\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
@@ -525,7 +144,7 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("MASUK;ani;ani123;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
@@ -548,7 +167,7 @@ TEST(Terminal, LinesPastedAfterAPasswordAreShownAsTheyRun) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(
         t.typeToEditor("MASUK;\rani;\rani123;\rKELUAR;\rMASUK;\rbudi;\rbudi123;\rKELUAR"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
@@ -568,7 +187,7 @@ TEST(Terminal, LinesPastedAfterAPasswordAreShownAsTheyRun) {
 TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PRO"));
     ASSERT_TRUE(t.waitFor("TUTUP_PRO"));
     // The terminal sends Ctrl-C's signal before it throws away what is queued for the screen, so
@@ -581,7 +200,7 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 
     // At the password prompt Ctrl-C drops every typed character, those of lines already ended
     // included, and gives up the log in.
-    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
     ASSERT_NO_FATAL_FAILURE(t.type("sa\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.type("lah"));
@@ -596,8 +215,8 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 TEST(Terminal, CtrlCDropsTheWholePendingInput) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("HAPUS_BALASAN 1\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
@@ -612,8 +231,8 @@ TEST(Terminal, CtrlCDropsTheWholePendingInput) {
 TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("kicauan yang batal\r"));
@@ -633,8 +252,8 @@ TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
 TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     struct Case {
         const char* command;
         const char* shown;  // the last thing on the screen before Ctrl-C
@@ -671,7 +290,7 @@ TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
 TEST(Terminal, PendingInputIsShownUnderTheNextPrompt) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     // Enter on an empty line asks the same again, with nothing pending.
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
@@ -700,7 +319,7 @@ TEST(Terminal, PendingInputIsShownUnderTheNextPrompt) {
 TEST(Terminal, CtrlDDropsThePendingInputAndEnds) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
@@ -711,8 +330,8 @@ TEST(Terminal, CtrlDDropsThePendingInputAndEnds) {
 TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
@@ -737,8 +356,8 @@ TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
 TEST(Terminal, CtrlDAtAnAnswerAsksOnALineOfItsOwn) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
@@ -758,7 +377,7 @@ TEST(Terminal, CtrlDAtAnAnswerAsksOnALineOfItsOwn) {
 TEST(Terminal, QuestionsBeforeWorkIsLost) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     // DAFTAR asks the password twice, and both again while they differ.
     ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
@@ -773,7 +392,7 @@ TEST(Terminal, QuestionsBeforeWorkIsLost) {
     ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
     ASSERT_NO_FATAL_FAILURE(t.type("tiga;\r"));
     ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("baru", "tiga"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "baru", "tiga"));
 
     // BUAT_DRAF asks again for an answer it does not know, and keeps the text.
     ASSERT_NO_FATAL_FAILURE(t.type("BUAT_DRAF;\r"));
@@ -848,8 +467,10 @@ TEST(Terminal, TheFolderPromptIsTheEditorsLikeEveryOther) {
 // rows twice.
 TEST(Terminal, APromptWiderThanTheTerminalIsShownOnce) {
     Terminal t;
-    t.setColumns(40);
-    START_OR_SKIP(t);
+    TerminalStart narrow = ciprikStart();
+    narrow.columns = 40;
+    if (!t.start(narrow))
+        GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));
     size_t from = t.screen().rfind("Silahkan");
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("samples/contoh"));
@@ -882,8 +503,7 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
     const std::string half = CIPRIK_HAS_LINE_EDITOR ? "KELU" : "";
     for (const std::string& parent : parents) {
         Terminal t;
-        if (!t.startShell())
-            GTEST_SKIP() << "no pseudo-terminal";
+        START_SHELL_OR_SKIP(t);
         ASSERT_TRUE(t.waitFor("$ "));
         ASSERT_NO_FATAL_FAILURE(t.type("unset MAKEFLAGS; " + parent + "\r"));
         ASSERT_TRUE(t.waitFor(">>> ")) << parent;
@@ -912,12 +532,11 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
 // it), and the password typed then logs in.
 TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
     Terminal t;
-    if (!t.startShell())
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_SHELL_OR_SKIP(t);
     ASSERT_TRUE(t.waitFor("$ "));
     ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " samples/contoh\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+    ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
     ASSERT_TRUE(t.waitFor("$ "));
     ASSERT_TRUE(t.waitUntilProgramStopped());
@@ -936,7 +555,7 @@ TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
 TEST(Terminal, CtrlDEndsTheProgramOnAFreshLineWithEchoOn) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));
     EXPECT_EQ(t.waitForExit(), 0);
     const std::string& s = t.screen();
@@ -951,8 +570,8 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
     for (bool bySignal : {false, true}) {
         Terminal t;
         START_OR_SKIP(t);
-        ASSERT_NO_FATAL_FAILURE(t.loadSample());
-        ASSERT_NO_FATAL_FAILURE(t.startLogIn("ani"));
+        ASSERT_NO_FATAL_FAILURE(loadSample(t));
+        ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
         // The password prompt shows once the echo is off.
         ASSERT_FALSE(t.echoIsOn());
         if (bySignal) {
@@ -969,8 +588,8 @@ TEST(Terminal, EchoComesBackWhenTheInputEndsOrASignalEndsTheProgram) {
 TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
@@ -992,7 +611,7 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama: "));
     ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
@@ -1017,20 +636,11 @@ TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, scratch.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
-    const char* oldTmpdir = getenv("TMPDIR");
-    std::string kept = oldTmpdir != nullptr ? oldTmpdir : "";
-    setenv("TMPDIR", scratch.path().c_str(), 1);
     Terminal t;
-    bool started = t.start();
-    if (oldTmpdir != nullptr)
-        setenv("TMPDIR", kept.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-    if (!started)
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_OR_SKIP(t, nullptr, {"TMPDIR=" + scratch.path()});
 
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
@@ -1093,7 +703,7 @@ TEST(Terminal, CtrlCStopsALongListing) {
     Terminal t;
     START_OR_SKIP(t, folder.c_str());
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor("Kicauan panjang nomor 59990"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
@@ -1126,10 +736,9 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     ASSERT_FALSE(folder.empty());
     std::string paged = folder + "/paged";
     Terminal t;
-    if (!t.startWithPager(folder.c_str(), "cat >> " + paged))
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_OR_SKIP(t, folder.c_str(), {"PAGER=cat >> " + paged});
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     // Output that fits the screen is printed as ever.
@@ -1159,20 +768,11 @@ TEST(Terminal, WithoutPagerTheOutputGoesToLessWithFRX) {
     ASSERT_FALSE(folder.empty());
     const char* path = getenv("PATH");
     const std::string oldPath = path != nullptr ? path : "/usr/bin:/bin";
-    const char* less = getenv("LESS");
-    const std::string oldLess = less != nullptr ? less : "";
-    setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
-    unsetenv("LESS");
     Terminal t;
-    // "PAGER" without a value takes PAGER out of the program's environment.
-    bool started = t.startProgram(CIPRIK_PROGRAM, folder.c_str(), "PAGER");
-    setenv("PATH", oldPath.c_str(), 1);
-    if (less != nullptr)
-        setenv("LESS", oldLess.c_str(), 1);
-    if (!started)
-        GTEST_SKIP() << "no pseudo-terminal";
+    // A bare "PAGER" takes PAGER out of the program's environment.
+    START_OR_SKIP(t, folder.c_str(), {"PATH=" + dir.path() + ":" + oldPath, "LESS", "PAGER"});
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     // The next command answers once the pager is done.
@@ -1190,10 +790,9 @@ TEST(Terminal, ALongOutputIsPrintedWhenThePagerCannotRun) {
     std::string folder = writeLongFolder(400);
     ASSERT_FALSE(folder.empty());
     Terminal t;
-    if (!t.startWithPager(folder.c_str(), folder + "/tidak-ada-penampil"))
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_OR_SKIP(t, folder.c_str(), {"PAGER=" + folder + "/tidak-ada-penampil"});
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 400\r\n"));
     EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 1\r\n"));
@@ -1207,10 +806,9 @@ TEST(Terminal, AQuestionAfterALongOutputIsShownWhenThePagerEnds) {
     TempDir dir;
     const std::string paged = dir.file("paged");
     Terminal t;
-    if (!t.startWithPager("samples/contoh", "cat >> " + paged))
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_OR_SKIP(t, "samples/contoh", {"PAGER=cat >> " + paged});
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("BUAT_DRAF;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan draf:"));
     std::string draft;
@@ -1244,10 +842,9 @@ TEST(Terminal, CtrlCInThePagerLeavesItToThePager) {
         fclose(f);
     }
     Terminal t;
-    if (!t.startWithPager(folder.c_str(), "sh " + pager))
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_OR_SKIP(t, folder.c_str(), {"PAGER=sh " + pager});
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor("PAGER-READY"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
@@ -1271,13 +868,12 @@ TEST(Terminal, CtrlZAndFgInThePagerLeaveOnePrompt) {
         fclose(f);
     }
     Terminal t;
-    if (!t.startShell())
-        GTEST_SKIP() << "no pseudo-terminal";
+    START_SHELL_OR_SKIP(t);
     ASSERT_TRUE(t.waitFor("$ "));
     ASSERT_NO_FATAL_FAILURE(
         t.type("PAGER='sh " + pager + "' " + CIPRIK_PROGRAM + " " + folder + "\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor("PAGER-READY"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
@@ -1305,8 +901,8 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     ASSERT_FALSE(folder.empty());
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("3...\r\n"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
@@ -1335,7 +931,7 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
 TEST(TerminalHelp, AnUnknownInputTellsWhereTheCommandsAre) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     const char* const tabHint =
         "Tekan Tab dua kali untuk daftar perintah; ciprik --help untuk bantuan.";
     struct Case {
@@ -1380,8 +976,8 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
-    ASSERT_NO_FATAL_FAILURE(t.logIn("ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("baris satu\rbaris dua\r;\r"));
@@ -1633,8 +1229,7 @@ TEST(TerminalFolder, ACancelledLockWaitIsFollowedByOnePrompt) {
         SampleCopy data;
         ASSERT_FALSE(data.path.empty());
         Terminal t;
-        if (!t.startShell())
-            GTEST_SKIP() << "no pseudo-terminal";
+        START_SHELL_OR_SKIP(t);
         ASSERT_TRUE(t.waitFor("$ "));
         ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " " + data.path + "\r"));
         ASSERT_TRUE(t.waitFor(">>> "));
@@ -1679,9 +1274,8 @@ TEST(TerminalFolder, AFolderThatCannotBeMadeIsReportedInOrder) {
     const std::string folder = std::string(parent) + "/baru";
     Terminal t;
     // With a pager a command's output is held back while it may still grow past the screen.
-    if (!t.startWithPager(nullptr, "cat"))
-        GTEST_SKIP() << "no pseudo-terminal";
-    ASSERT_NO_FATAL_FAILURE(t.loadSample());
+    START_OR_SKIP(t, nullptr, {"PAGER=cat"});
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN " + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan gagal!"));
     const std::string& s = t.screen();

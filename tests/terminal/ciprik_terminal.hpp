@@ -1,0 +1,89 @@
+// ciprik on a pseudo-terminal: how the terminal tests start it (directly or under a shell with
+// job control), and the steps a person takes at it again and again. The steps end the test at
+// their first failure: callers wrap them in ASSERT_NO_FATAL_FAILURE.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pty_terminal.hpp"
+
+// ciprik on the terminal, run in the source tree (so samples/contoh is there), with no pager
+// unless `settings` gives one: a pager would wait for keys.
+inline TerminalStart ciprikStart(const char* firstArgument = nullptr,
+                                 const std::vector<std::string>& settings = {}) {
+    TerminalStart how;
+    how.program = CIPRIK_PROGRAM;
+    if (firstArgument != nullptr)
+        how.arguments.push_back(firstArgument);
+    how.directory = CIPRIK_SOURCE_DIR;
+    how.settings.push_back("PAGER=");
+    how.settings.insert(how.settings.end(), settings.begin(), settings.end());
+    how.lineEditor = CIPRIK_HAS_LINE_EDITOR;
+    return how;
+}
+
+inline bool startCiprik(Terminal& t, const char* firstArgument = nullptr,
+                        const std::vector<std::string>& settings = {}) {
+    return t.start(ciprikStart(firstArgument, settings));
+}
+
+// An interactive shell with job control (prompt "$ ") in the source tree, for ciprik to be
+// started from, stopped and resumed.
+inline bool startShell(Terminal& t) {
+    TerminalStart how = ciprikStart(nullptr, {"PS1=$ "});
+    how.program = "/bin/sh";
+    how.arguments = {"-i"};
+    how.job = "ciprik";
+    return t.start(how);
+}
+
+// A machine without pseudo-terminals skips these tests.
+#define START_OR_SKIP(t, ...)                            \
+    do {                                                 \
+        if (!startCiprik((t)__VA_OPT__(, ) __VA_ARGS__)) \
+            GTEST_SKIP() << "no pseudo-terminal";        \
+    } while (false)
+
+#define START_SHELL_OR_SKIP(t)                    \
+    do {                                          \
+        if (!startShell(t))                       \
+            GTEST_SKIP() << "no pseudo-terminal"; \
+    } while (false)
+
+// Editing, history and completion need the line editor; a build without one skips them.
+#define REQUIRE_LINE_EDITOR()                              \
+    do {                                                   \
+        if (!CIPRIK_HAS_LINE_EDITOR)                       \
+            GTEST_SKIP() << "built without a line editor"; \
+    } while (false)
+
+inline const char* const UP = "\x1b[A";
+inline const char* const RIGHT = "\x1b[C";
+inline const char* const NOT_LOGGED_IN = "Anda belum login! Masuk terlebih dahulu";
+inline const char* const NOT_LOGGED_IN_SHORT = "Maaf, anda belum login!";
+
+// Starts MASUK for name and waits for the password prompt.
+inline void startLogIn(Terminal& t, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(t.type("MASUK;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    ASSERT_NO_FATAL_FAILURE(t.type(name + ";\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+}
+
+// Logs name in with its password and waits for the next command prompt.
+inline void logIn(Terminal& t, const std::string& name, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(startLogIn(t, name));
+    ASSERT_NO_FATAL_FAILURE(t.type(password + ";\r"));
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+}
+
+// Loads the sample folder at the first prompt.
+inline void loadSample(Terminal& t) {
+    ASSERT_TRUE(t.waitFor("untuk dimuat: "));
+    ASSERT_NO_FATAL_FAILURE(t.type("samples/contoh;\r"));
+    ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
+}
