@@ -30,6 +30,9 @@ struct Bytes {
     size_t capacity = 0;
 
     bool append(const char* s, size_t n) {
+        // An empty line adds nothing, and a buffer not yet grown has no bytes to copy into.
+        if (n == 0)
+            return true;
         if (length + n > capacity) {
             size_t grown = capacity == 0 ? 256 : capacity;
             while (grown < length + n) grown *= 2;
