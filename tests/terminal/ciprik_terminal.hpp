@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,4 +89,25 @@ inline void loadSample(Terminal& t) {
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));
     ASSERT_NO_FATAL_FAILURE(t.type("samples/contoh;\r"));
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
+}
+
+// A folder like the sample but with a tweet file long enough that its load is still running
+// when the person presses Ctrl-C.
+inline std::string writeLongFolder(int tweets = 500000) {
+    char folder[] = "/tmp/ciprik_tty_XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return "";
+    namespace fs = std::filesystem;
+    fs::path sample = fs::path(CIPRIK_SOURCE_DIR) / "samples" / "contoh";
+    for (const char* name : {"pengguna.config", "balasan.config", "draf.config", "utas.config"})
+        fs::copy_file(sample / name, fs::path(folder) / name);
+    const int TWEETS = tweets;
+    FILE* f = fopen((fs::path(folder) / "kicauan.config").c_str(), "w");
+    if (f == nullptr)
+        return "";
+    fprintf(f, "%d\n", TWEETS);
+    for (int k = 1; k <= TWEETS; k++)
+        fprintf(f, "%d\nKicauan panjang nomor %d\n0\nani\n22/12/2026 19:29:57\n", k, k);
+    fclose(f);
+    return folder;
 }

@@ -1,0 +1,82 @@
+// Ctrl-Z and fg: ciprik stopped and resumed by the shell or make that waits for it, and what the
+// screen shows when it is back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/test_support.hpp"
+#include "terminal/ciprik_terminal.hpp"
+
+namespace {
+
+TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
+    // Two parents that wait for the program: a shell, and make as `make run` starts it (as a
+    // foreground job of its own).
+    TempDir dir;
+    const std::string makefile = dir.file("Makefile");
+    if (FILE* f = fopen(makefile.c_str(), "w")) {
+        fprintf(f, "run:\n\t@%s %s samples/contoh\n\t@echo selesai\n", RUN_IN_FOREGROUND,
+                CIPRIK_PROGRAM);
+        fclose(f);
+    }
+    const std::string parents[] = {
+        std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'",
+        "make -s -f " + makefile,
+    };
+    // With an editor, the line being typed is drawn again on resume and goes on from there.
+    // Without one the terminal's own line holds it, and the terminal drops it at Ctrl-Z: only the
+    // prompt comes back.
+    const std::string half = CIPRIK_HAS_LINE_EDITOR ? "KELU" : "";
+    for (const std::string& parent : parents) {
+        Terminal t;
+        START_SHELL_OR_SKIP(t);
+        ASSERT_TRUE(t.waitFor("$ "));
+        ASSERT_NO_FATAL_FAILURE(t.type("unset MAKEFLAGS; " + parent + "\r"));
+        ASSERT_TRUE(t.waitFor(">>> ")) << parent;
+        for (int round = 0; round < 8; round++) {
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor(half));
+            ASSERT_TRUE(t.waitFor(half)) << parent << ", round " << round;
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x1a"));
+            ASSERT_TRUE(t.waitFor("$ ")) << parent << ", round " << round;
+            // A person types fg after the program has stopped, not while its handler still runs.
+            ASSERT_TRUE(t.waitUntilProgramStopped()) << parent << ", round " << round;
+            ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+            ASSERT_TRUE(t.waitFor(">>> " + half)) << parent << ", round " << round << "\n"
+                                                  << t.screen();
+            ASSERT_NO_FATAL_FAILURE(t.typeToEditor(std::string("KELUAR;\r").substr(half.size())));
+            ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN)) << parent << ", round " << round;
+            ASSERT_TRUE(t.waitFor(">>> "));
+        }
+        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+        EXPECT_TRUE(t.waitFor("selesai")) << parent;
+        ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+        t.waitForExit();
+    }
+}
+
+// Back from Ctrl-Z at the password, the password's prompt comes again (not the line typed before
+// it), and the password typed then logs in.
+TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
+    Terminal t;
+    START_SHELL_OR_SKIP(t);
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " samples/contoh\r"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(t.waitUntilProgramStopped());
+    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: ")) << t.screen();
+    EXPECT_EQ(t.lastLine(), "Masukkan kata sandi:");
+    ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
+    ASSERT_TRUE(t.waitFor("berhasil masuk"));
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+    t.waitForExit();
+}
+
+}  // namespace
