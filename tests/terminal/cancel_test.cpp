@@ -43,8 +43,7 @@ TEST(Terminal, CtrlCDiscardsTheLineAndTheProgramGoesOn) {
 TEST(Terminal, CtrlCDropsTheWholePendingInput) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("HAPUS_BALASAN 1\r"));
     ASSERT_TRUE(t.waitFor("... "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
@@ -59,8 +58,7 @@ TEST(Terminal, CtrlCDropsTheWholePendingInput) {
 TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("kicauan yang batal\r"));
@@ -68,9 +66,7 @@ TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
     ASSERT_TRUE(t.waitFor(">>> "));
     // The next input is a command again, and nothing was published.
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
-    ASSERT_TRUE(t.waitFor("Selamat pagi, CipRik!"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KICAUAN;", "Selamat pagi, CipRik!"));
     EXPECT_EQ(t.screen().find("| kicauan yang batal"), std::string::npos) << t.screen();
     EXPECT_EQ(t.screen().find("Selamat! kicauan"), std::string::npos) << t.screen();
 }
@@ -80,8 +76,7 @@ TEST(Terminal, CtrlCAtAnAnswerGivesUpTheCommand) {
 TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "ani", "ani123"));
     struct Case {
         const char* command;
         const char* shown;  // the last thing on the screen before Ctrl-C
@@ -102,9 +97,7 @@ TEST(Terminal, CtrlCShowsOnceAndEndsItsLine) {
         }
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x03"));
         ASSERT_TRUE(t.waitFor(">>> "));
-        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("DAFTAR_TEMAN;\r"));
-        ASSERT_TRUE(t.waitFor("Daftar teman ani"));
-        ASSERT_TRUE(t.waitFor(">>> "));
+        ASSERT_NO_FATAL_FAILURE(runCommand(t, "DAFTAR_TEMAN;", "Daftar teman ani"));
         const std::string& s = t.screen();
         std::string tail = s.substr(s.rfind(c.shown));
         tail = tail.substr(0, tail.find("DAFTAR_TEMAN;"));
@@ -120,8 +113,7 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     ASSERT_FALSE(folder.empty());
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("3...\r\n"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
@@ -132,16 +124,9 @@ TEST(Terminal, CtrlCAbandonsALongLoadAndTheStateStays) {
     ASSERT_TRUE(t.waitFor("Selamat pagi, CipRik!"));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("MUAT samples/contoh;\r"));
-    ASSERT_TRUE(t.waitFor("3...\r\n"));
-    ASSERT_TRUE(t.waitFor(">>> "));
-    size_t cancels = 0;
-    for (size_t at = t.screen().find("dihentikan dengan Ctrl-C"); at != std::string::npos;
-         at = t.screen().find("dihentikan dengan Ctrl-C", at + 1))
-        cancels++;
-    EXPECT_EQ(cancels, 1u);
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "MUAT samples/contoh;", "3...\r\n"));
+    EXPECT_EQ(occurrences(t.screen(), "dihentikan dengan Ctrl-C"), 1u);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
     std::filesystem::remove_all(folder);
 }
 
@@ -159,12 +144,8 @@ TEST(Terminal, CtrlDDropsThePendingInputAndEnds) {
 TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
-    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(tweet(t, "kicauan baru"));
     const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR\r"));
     ASSERT_TRUE(t.waitFor("... "));
@@ -185,12 +166,8 @@ TEST(Terminal, CtrlDWithUnsavedChangesAsksFirst) {
 TEST(Terminal, CtrlDAtAnAnswerAsksOnALineOfItsOwn) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
-    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(tweet(t, "kicauan baru"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("\x04"));

@@ -91,6 +91,96 @@ inline void loadSample(Terminal& t) {
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
 }
 
+// Loads the sample folder at the first prompt and logs name in.
+inline void loadSampleAndLogIn(Terminal& t, const std::string& name, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(loadSample(t));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, name, password));
+}
+
+// Types command and Enter to the line editor (a command, or the answer that ends one), waits for
+// `shown` in its output and then for the next command prompt.
+inline void runCommand(Terminal& t, const std::string& command, const std::string& shown) {
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(command + "\r"));
+    ASSERT_TRUE(t.waitFor(shown)) << command;
+    ASSERT_TRUE(t.waitFor(">>> ")) << command;
+}
+
+// Types command and Enter, waits for its question, types answer and Enter and waits for the next
+// command prompt.
+inline void runWithAnswer(Terminal& t, const std::string& command, const std::string& question,
+                          const std::string& answer) {
+    ASSERT_NO_FATAL_FAILURE(t.type(command + "\r"));
+    ASSERT_TRUE(t.waitFor(question)) << command;
+    ASSERT_NO_FATAL_FAILURE(t.type(answer + "\r"));
+    ASSERT_TRUE(t.waitFor(">>> ")) << command;
+}
+
+// Publishes a tweet of the user logged in and waits for the next prompt.
+inline void tweet(Terminal& t, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(runWithAnswer(t, "KICAU;", "Masukkan kicauan:", text + ";"));
+}
+
+// Ends the program with TUTUP_PROGRAM, which ends it at once with status 0.
+inline void closeProgram(Terminal& t) {
+    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+// In a shell started by startShell: runs commandLine there and waits for ciprik's first prompt.
+inline void startFromShell(Terminal& t, const std::string& commandLine) {
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type(commandLine + "\r"));
+    ASSERT_TRUE(t.waitFor(">>> ")) << commandLine;
+}
+
+// Ctrl-Z: waits until the shell prompts again and ciprik is stopped.
+inline void stopToShell(Terminal& t) {
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(t.waitUntilProgramStopped());
+}
+
+// fg: waits until ciprik runs again as the terminal's foreground job.
+inline void resumeInForeground(Terminal& t) {
+    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+    ASSERT_TRUE(t.waitUntilProgramInForeground());
+}
+
+// Ends ciprik at its prompt and then the shell it runs in.
+inline void closeProgramAndShell(Terminal& t) {
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
+    t.waitForExit();
+}
+
+// How often part occurs in s.
+inline size_t occurrences(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) n++;
+    return n;
+}
+
+// What a file holds; empty when it cannot be read.
+inline std::string fileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = fopen(path.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// Writes text as the whole of a file.
+inline void writeFile(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_EQ(fwrite(text.data(), 1, text.size(), f), text.size()) << path;
+    fclose(f);
+}
+
 // A folder like the sample but with a tweet file long enough that its load is still running
 // when the person presses Ctrl-C.
 inline std::string writeLongFolder(int tweets = 500000) {

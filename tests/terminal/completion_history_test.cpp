@@ -16,9 +16,7 @@ TEST(Terminal, UpArrowRecallsThePreviousCommand) {
     Terminal t;
     START_OR_SKIP(t);
     ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
-    ASSERT_TRUE(t.waitFor(NOT_LOGGED_IN));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", NOT_LOGGED_IN));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
     ASSERT_TRUE(t.waitFor("KELUAR;"));
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
@@ -33,9 +31,7 @@ TEST(Terminal, APasswordTypedAheadStaysOutOfTheHistory) {
     ASSERT_NO_FATAL_FAILURE(t.type("MASUK;ani;ani123;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.type("KELUAR;\r"));
-    ASSERT_TRUE(t.waitFor("berhasil logout"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", "berhasil logout"));
     size_t before = t.screen().size();
     // The pasted line went into the history as its inputs: the command, apart from the answers.
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(UP));
@@ -79,21 +75,13 @@ TEST(Terminal, TheListOfNamesShowsControlsVisibly) {
     std::string folder = dir.path();
     std::filesystem::copy(std::string(CIPRIK_SOURCE_DIR) + "/samples/contoh", folder);
     for (const char* file : {"pengguna.config", "balasan.config"}) {
-        std::string path = dir.file(file);
-        std::string text;
-        FILE* f = fopen(path.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        for (int c; (c = getc(f)) != EOF;) text += static_cast<char>(c);
-        fclose(f);
+        std::string text = fileText(dir.file(file));
         size_t at = text.find("\neko\n");
         ASSERT_NE(at, std::string::npos) << file;
         text.replace(at, 5,
                      "\neko\x9b"
                      "31m\n");
-        f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
+        ASSERT_NO_FATAL_FAILURE(writeFile(dir.file(file), text));
     }
     Terminal t;
     START_OR_SKIP(t, folder.c_str());
@@ -123,12 +111,17 @@ void writeUsersWithBlanks(const std::string& folder) {
         {"utas.config", "0\n"},
     };
     std::filesystem::create_directories(folder);
-    for (const auto& [name, text] : files) {
-        FILE* f = fopen((folder + "/" + name).c_str(), "w");
-        ASSERT_NE(f, nullptr) << name;
-        fputs(text.c_str(), f);
-        fclose(f);
-    }
+    for (const auto& [name, text] : files)
+        ASSERT_NO_FATAL_FAILURE(writeFile(folder + "/" + name, text));
+}
+
+// Types keys and Tab to the line editor, then the end mark and Enter; waits for `shown` and the
+// next command prompt.
+void completeAndEnter(Terminal& t, const std::string& keys, const std::string& shown) {
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor(keys + "\t"));
+    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
+    ASSERT_TRUE(t.waitFor(shown)) << keys;
+    ASSERT_TRUE(t.waitFor(">>> ")) << keys;
 }
 
 TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
@@ -172,26 +165,18 @@ TEST(TerminalCompletion, FoldersNamesAndKeywordsWhereTheyAreAsked) {
     ASSERT_TRUE(t.waitFor("| Kicauan lama"));
     ASSERT_TRUE(t.waitFor(">>> "));
 
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_PROFIL dodi su\t"));
-    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
-    ASSERT_TRUE(t.waitFor("| Nama: dodi sudirman"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(completeAndEnter(t, "LIHAT_PROFIL dodi su", "| Nama: dodi sudirman"));
 
     // The name prompt of a friend command.
     ASSERT_NO_FATAL_FAILURE(t.type("TAMBAH_TEMAN;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan nama pengguna: "));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("dodi su\t"));
-    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
-    ASSERT_TRUE(t.waitFor("Permintaan pertemanan kepada dodi sudirman"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(
+        completeAndEnter(t, "dodi su", "Permintaan pertemanan kepada dodi sudirman"));
 
     // Inside a text Tab completes nothing: the tweet is what was typed.
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KI\t"));
-    ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
-    ASSERT_TRUE(t.waitFor("| KI\r\n| Disukai: 0"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(completeAndEnter(t, "KI", "| KI\r\n| Disukai: 0"));
 
     // The folder of SIMPAN on the line after its keyword.
     ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN\r"));

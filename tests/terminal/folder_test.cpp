@@ -22,8 +22,7 @@ TEST(Terminal, TheFolderNamedAtStartIsLoadedWithoutTheQuestion) {
     ASSERT_TRUE(t.waitFor("Anda akan melakukan pemuatan dari samples/contoh."));
     ASSERT_TRUE(t.waitFor(">>> "));
     EXPECT_EQ(t.screen().find("untuk dimuat: "), std::string::npos);
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
 }
 
 // A copy of the sample folder in a folder of its own, removed at the end.
@@ -90,10 +89,14 @@ void anotherSessionSaves(const std::string& folder) {
     ASSERT_EQ(system(script.c_str()), 0);
 }
 
-size_t occurrences(const std::string& s, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) n++;
-    return n;
+// Types command, which waits for the lock that another session holds, and ends the wait with
+// Ctrl-C; waits for `cancelled` and the next prompt.
+void cancelLockWait(Terminal& t, const std::string& command, const std::string& cancelled) {
+    ASSERT_NO_FATAL_FAILURE(t.type(command + "\r"));
+    ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
+    ASSERT_TRUE(t.waitFor(cancelled)) << t.screen();
+    ASSERT_TRUE(t.waitFor(">>> "));
 }
 
 TEST(TerminalFolder, CtrlCEndsTheWaitForAnotherSessionsLock) {
@@ -104,21 +107,13 @@ TEST(TerminalFolder, CtrlCEndsTheWaitForAnotherSessionsLock) {
     ASSERT_TRUE(t.waitFor(">>> "));
     LockHolder other;
     ASSERT_TRUE(other.take(data.path));
-    ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + data.path + ";\r"));
-    ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
-    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
-    ASSERT_TRUE(t.waitFor("Penyimpanan dibatalkan. Isi folder " + data.path + " tidak diubah."))
-        << t.screen();
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(
+        cancelLockWait(t, "SIMPAN " + data.path + ";",
+                       "Penyimpanan dibatalkan. Isi folder " + data.path + " tidak diubah."));
     // A load waits the same way, and the session goes on afterwards.
-    ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + data.path + ";\r"));
-    ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
-    ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
-    ASSERT_TRUE(t.waitFor("Pemuatan dibatalkan."));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(cancelLockWait(t, "MUAT " + data.path + ";", "Pemuatan dibatalkan."));
     EXPECT_EQ(t.screen().find("Penyimpanan telah berhasil"), std::string::npos);
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
 }
 
 // A lock wait cancelled with Ctrl-C, also after Ctrl-Z and fg in it, is followed by one prompt:
@@ -129,19 +124,14 @@ TEST(TerminalFolder, ACancelledLockWaitIsFollowedByOnePrompt) {
         ASSERT_FALSE(data.path.empty());
         Terminal t;
         START_SHELL_OR_SKIP(t);
-        ASSERT_TRUE(t.waitFor("$ "));
-        ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " " + data.path + "\r"));
-        ASSERT_TRUE(t.waitFor(">>> "));
+        ASSERT_NO_FATAL_FAILURE(startFromShell(t, std::string(CIPRIK_PROGRAM) + " " + data.path));
         LockHolder other;
         ASSERT_TRUE(other.take(data.path));
         ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN " + data.path + ";\r"));
         ASSERT_TRUE(t.waitFor("Menunggu sesi lain selesai menyimpan..."));
         if (stopFirst) {
-            ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
-            ASSERT_TRUE(t.waitFor("$ "));
-            ASSERT_TRUE(t.waitUntilProgramStopped());
-            ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
-            ASSERT_TRUE(t.waitUntilProgramInForeground());
+            ASSERT_NO_FATAL_FAILURE(stopToShell(t));
+            ASSERT_NO_FATAL_FAILURE(resumeInForeground(t));
         }
         ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
         ASSERT_TRUE(t.waitFor("Penyimpanan dibatalkan."));
@@ -157,10 +147,7 @@ TEST(TerminalFolder, ACancelledLockWaitIsFollowedByOnePrompt) {
             << (stopFirst ? "after Ctrl-Z and fg" : "") << "\n"
             << t.screen().substr(from);
         ASSERT_TRUE(t.waitFor(">>> "));
-        ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
-        ASSERT_TRUE(t.waitFor("$ "));
-        ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
-        t.waitForExit();
+        ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
     }
 }
 
@@ -215,8 +202,7 @@ TEST(TerminalFolder, AnotherSessionsSaveIsAnnouncedOnceAndASaveOverItAsks) {
     ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + data.path + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_EQ(occurrences(t.screen(), announced), 1u);
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
 }
 
 TEST(TerminalFolder, AFolderNeverLoadedThatHoldsDataAsksOnceBeforeASave) {
@@ -236,8 +222,7 @@ TEST(TerminalFolder, AFolderNeverLoadedThatHoldsDataAsksOnceBeforeASave) {
     ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + other.path + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     EXPECT_EQ(occurrences(t.screen(), question), 1u);
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
 }
 
 }  // namespace

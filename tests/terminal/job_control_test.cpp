@@ -15,11 +15,9 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
     // foreground job of its own).
     TempDir dir;
     const std::string makefile = dir.file("Makefile");
-    if (FILE* f = fopen(makefile.c_str(), "w")) {
-        fprintf(f, "run:\n\t@%s %s samples/contoh\n\t@echo selesai\n", RUN_IN_FOREGROUND,
-                CIPRIK_PROGRAM);
-        fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFile(makefile, std::string("run:\n\t@") + RUN_IN_FOREGROUND + " " +
+                                                    CIPRIK_PROGRAM +
+                                                    " samples/contoh\n\t@echo selesai\n"));
     const std::string parents[] = {
         std::string("sh -c '") + CIPRIK_PROGRAM + " samples/contoh; echo selesai'",
         "make -s -f " + makefile,
@@ -31,9 +29,7 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
     for (const std::string& parent : parents) {
         Terminal t;
         START_SHELL_OR_SKIP(t);
-        ASSERT_TRUE(t.waitFor("$ "));
-        ASSERT_NO_FATAL_FAILURE(t.type("unset MAKEFLAGS; " + parent + "\r"));
-        ASSERT_TRUE(t.waitFor(">>> ")) << parent;
+        ASSERT_NO_FATAL_FAILURE(startFromShell(t, "unset MAKEFLAGS; " + parent));
         for (int round = 0; round < 8; round++) {
             ASSERT_NO_FATAL_FAILURE(t.typeToEditor(half));
             ASSERT_TRUE(t.waitFor(half)) << parent << ", round " << round;
@@ -60,23 +56,16 @@ TEST(Terminal, CtrlZAndFgUnderAWaitingParent) {
 TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
     Terminal t;
     START_SHELL_OR_SKIP(t);
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_NO_FATAL_FAILURE(t.type(std::string(CIPRIK_PROGRAM) + " samples/contoh\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(startFromShell(t, std::string(CIPRIK_PROGRAM) + " samples/contoh"));
     ASSERT_NO_FATAL_FAILURE(startLogIn(t, "ani"));
-    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_TRUE(t.waitUntilProgramStopped());
+    ASSERT_NO_FATAL_FAILURE(stopToShell(t));
     ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: ")) << t.screen();
     EXPECT_EQ(t.lastLine(), "Masukkan kata sandi:");
     ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
-    t.waitForExit();
+    ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
 }
 
 }  // namespace

@@ -13,39 +13,28 @@
 
 namespace {
 
+// At the first prompt of a folder named at start: logs ani in and lists every tweet.
+void listTweetsAsAni(Terminal& t) {
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+}
+
 TEST(Terminal, CtrlCStopsALongListing) {
     constexpr int TWEETS = 60000;
     std::string folder = writeLongFolder(TWEETS);
     ASSERT_FALSE(folder.empty());
     Terminal t;
     START_OR_SKIP(t, folder.c_str());
-    ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_NO_FATAL_FAILURE(listTweetsAsAni(t));
     ASSERT_TRUE(t.waitFor("Kicauan panjang nomor 59990"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
     ASSERT_TRUE(t.waitFor(">>> "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
     ASSERT_TRUE(t.waitFor("berhasil logout"));
-    size_t listed = 0;
-    for (size_t at = t.screen().find("| ID = "); at != std::string::npos;
-         at = t.screen().find("| ID = ", at + 1))
-        listed++;
-    EXPECT_LT(listed, static_cast<size_t>(TWEETS));
+    EXPECT_LT(occurrences(t.screen(), "| ID = "), static_cast<size_t>(TWEETS));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor 1\r\n"), std::string::npos);
     std::filesystem::remove_all(folder);
-}
-
-// What a file holds; empty when it cannot be read.
-std::string fileText(const std::string& path) {
-    std::string text;
-    if (FILE* f = fopen(path.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        fclose(f);
-    }
-    return text;
 }
 
 TEST(Terminal, ALongOutputGoesToThePager) {
@@ -54,14 +43,10 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     std::string paged = folder + "/paged";
     Terminal t;
     START_OR_SKIP(t, folder.c_str(), {"PAGER=cat >> " + paged});
-    ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_NO_FATAL_FAILURE(listTweetsAsAni(t));
     ASSERT_TRUE(t.waitFor(">>> "));
     // Output that fits the screen is printed as ever.
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
-    ASSERT_TRUE(t.waitFor("berhasil logout"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", "berhasil logout"));
     EXPECT_EQ(t.screen().find("Kicauan panjang nomor"), std::string::npos);
     std::string text = fileText(paged);
     EXPECT_NE(text.find("| Kicauan panjang nomor 400\n"), std::string::npos);
@@ -75,11 +60,8 @@ TEST(Terminal, ALongOutputGoesToThePager) {
 TEST(Terminal, WithoutPagerTheOutputGoesToLessWithFRX) {
     TempDir dir;
     const std::string paged = dir.file("paged");
-    if (FILE* f = fopen(dir.file("less").c_str(), "w")) {
-        fprintf(f, "#!/bin/sh\necho \"LESS=$LESS\" >> '%s'\ncat >> '%s'\n", paged.c_str(),
-                paged.c_str());
-        fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFile(dir.file("less"), "#!/bin/sh\necho \"LESS=$LESS\" >> '" +
+                                                            paged + "'\ncat >> '" + paged + "'\n"));
     ASSERT_EQ(chmod(dir.file("less").c_str(), 0755), 0);
     std::string folder = writeLongFolder(400);
     ASSERT_FALSE(folder.empty());
@@ -88,9 +70,7 @@ TEST(Terminal, WithoutPagerTheOutputGoesToLessWithFRX) {
     Terminal t;
     // A bare "PAGER" takes PAGER out of the program's environment.
     START_OR_SKIP(t, folder.c_str(), {"PATH=" + dir.path() + ":" + oldPath, "LESS", "PAGER"});
-    ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_NO_FATAL_FAILURE(listTweetsAsAni(t));
     ASSERT_TRUE(t.waitFor(">>> "));
     // The next command answers once the pager is done.
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR;\r"));
@@ -108,9 +88,7 @@ TEST(Terminal, ALongOutputIsPrintedWhenThePagerCannotRun) {
     ASSERT_FALSE(folder.empty());
     Terminal t;
     START_OR_SKIP(t, folder.c_str(), {"PAGER=" + folder + "/tidak-ada-penampil"});
-    ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_NO_FATAL_FAILURE(listTweetsAsAni(t));
     EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 400\r\n"));
     EXPECT_TRUE(t.waitFor("| Kicauan panjang nomor 1\r\n"));
     EXPECT_TRUE(t.waitFor(">>> "));
@@ -133,9 +111,7 @@ TEST(Terminal, AQuestionAfterALongOutputIsShownWhenThePagerEnds) {
     for (int line = 1; line <= 60; line++) draft += std::to_string(line) + "\r";
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor(draft + ";\r"));
     ASSERT_TRUE(t.waitFor("menerbitkan draf ini?"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("SIMPAN;\r"));
-    ASSERT_TRUE(t.waitFor("Draf telah berhasil disimpan!"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "SIMPAN;", "Draf telah berhasil disimpan!"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("LIHAT_DRAF;\r"));
     const char* const question =
         "Apakah anda ingin mengubah, menghapus, atau menerbitkan draf ini? (KEMBALI jika ingin "
@@ -153,16 +129,11 @@ TEST(Terminal, CtrlCInThePagerLeavesItToThePager) {
     ASSERT_FALSE(folder.empty());
     // A pager that keeps running at Ctrl-C, as less does, and waits for Enter once it has read all.
     std::string pager = folder + "/pager.sh";
-    if (FILE* f = fopen(pager.c_str(), "w")) {
-        fprintf(f,
-                "trap '' INT; cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n");
-        fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFile(
+        pager, "trap '' INT; cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n"));
     Terminal t;
     START_OR_SKIP(t, folder.c_str(), {"PAGER=sh " + pager});
-    ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
+    ASSERT_NO_FATAL_FAILURE(listTweetsAsAni(t));
     ASSERT_TRUE(t.waitFor("PAGER-READY"));
     ASSERT_NO_FATAL_FAILURE(t.type("\x03"));
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
@@ -180,24 +151,17 @@ TEST(Terminal, CtrlZAndFgInThePagerLeaveOnePrompt) {
     std::string folder = writeLongFolder(400);
     ASSERT_FALSE(folder.empty());
     std::string pager = folder + "/pager.sh";
-    if (FILE* f = fopen(pager.c_str(), "w")) {
-        fprintf(f, "cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n");
-        fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(pager, "cat > /dev/null; echo PAGER-READY > /dev/tty; read k < /dev/tty\n"));
     Terminal t;
     START_SHELL_OR_SKIP(t);
-    ASSERT_TRUE(t.waitFor("$ "));
     ASSERT_NO_FATAL_FAILURE(
-        t.type("PAGER='sh " + pager + "' " + CIPRIK_PROGRAM + " " + folder + "\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+        startFromShell(t, "PAGER='sh " + pager + "' " + CIPRIK_PROGRAM + " " + folder));
     ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KICAUAN;\r"));
     ASSERT_TRUE(t.waitFor("PAGER-READY"));
-    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_TRUE(t.waitUntilProgramStopped());
-    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
-    ASSERT_TRUE(t.waitUntilProgramInForeground());
+    ASSERT_NO_FATAL_FAILURE(stopToShell(t));
+    ASSERT_NO_FATAL_FAILURE(resumeInForeground(t));
     ASSERT_NO_FATAL_FAILURE(t.type("\r"));
     ASSERT_TRUE(t.waitFor(">>> "));
     ASSERT_NO_FATAL_FAILURE(t.typeToEditor("KELUAR"));
@@ -206,10 +170,7 @@ TEST(Terminal, CtrlZAndFgInThePagerLeaveOnePrompt) {
     ASSERT_NO_FATAL_FAILURE(t.type(";\r"));
     ASSERT_TRUE(t.waitFor("berhasil logout"));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.typeToEditor("TUTUP_PROGRAM;\r"));
-    ASSERT_TRUE(t.waitFor("$ "));
-    ASSERT_NO_FATAL_FAILURE(t.type("exit\r"));
-    t.waitForExit();
+    ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
     std::filesystem::remove_all(folder);
 }
 

@@ -57,8 +57,7 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     REQUIRE_LINE_EDITOR();
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "ani", "ani123"));
     ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
     ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
     ASSERT_NO_FATAL_FAILURE(t.type("baris satu\rbaris dua\r;\r"));
@@ -68,15 +67,11 @@ TEST(TerminalText, TheLinesOfATextStayInsideTheirBlock) {
     const std::string tweet = lastId(t.screen());
     ASSERT_FALSE(tweet.empty());
 
-    ASSERT_NO_FATAL_FAILURE(t.type("BALAS " + tweet + " -1;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("induk\r;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(
+        runWithAnswer(t, "BALAS " + tweet + " -1;", "Masukkan balasan:", "induk\r;"));
     const std::string parent = lastId(t.screen());
-    ASSERT_NO_FATAL_FAILURE(t.type("BALAS " + tweet + " " + parent + ";\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan balasan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("balasan satu\rbalasan dua;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runWithAnswer(t, "BALAS " + tweet + " " + parent + ";",
+                                          "Masukkan balasan:", "balasan satu\rbalasan dua;"));
     size_t before = t.screen().size();
     ASSERT_NO_FATAL_FAILURE(t.type("BALASAN " + tweet + ";\r"));
     ASSERT_TRUE(t.waitFor("balasan dua"));

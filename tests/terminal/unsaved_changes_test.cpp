@@ -67,18 +67,11 @@ TEST(Terminal, QuestionsBeforeWorkIsLost) {
 TEST(Terminal, EndingWithUnsavedChangesAsksOnce) {
     Terminal t;
     START_OR_SKIP(t);
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
-    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(tweet(t, "kicauan baru"));
 
     const char* const question = "Ada perubahan yang belum disimpan. Tetap keluar? (YA/TIDAK)";
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    ASSERT_TRUE(t.waitFor(question));
-    ASSERT_NO_FATAL_FAILURE(t.type("TIDAK;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(runWithAnswer(t, "TUTUP_PROGRAM;", question, "TIDAK;"));
     ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     ASSERT_TRUE(t.waitFor(question));
     ASSERT_NO_FATAL_FAILURE(t.type("YA;\r"));
@@ -101,8 +94,7 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
     ASSERT_NO_FATAL_FAILURE(t.type(std::string("SIMPAN ") + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
-    ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
-    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(t));
     EXPECT_EQ(t.screen().find("belum disimpan"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
@@ -118,21 +110,14 @@ TEST(Terminal, ASessionWritesNothingIntoTheTemporaryFolder) {
     Terminal t;
     START_OR_SKIP(t, nullptr, {"TMPDIR=" + scratch.path()});
 
-    ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(logIn(t, "eko", "eko123"));
-    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("kicauan baru;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(loadSampleAndLogIn(t, "eko", "eko123"));
+    ASSERT_NO_FATAL_FAILURE(tweet(t, "kicauan baru"));
     ASSERT_NO_FATAL_FAILURE(t.type("SIMPAN " + folder.path() + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     ASSERT_NO_FATAL_FAILURE(t.type("MUAT " + folder.path() + ";\r"));
     ASSERT_TRUE(t.waitFor("Mohon tunggu..."));
     ASSERT_TRUE(t.waitFor(">>> "));
-    ASSERT_NO_FATAL_FAILURE(t.type("KICAU;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kicauan:"));
-    ASSERT_NO_FATAL_FAILURE(t.type("satu lagi;\r"));
-    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(tweet(t, "satu lagi"));
     ASSERT_NO_FATAL_FAILURE(t.type("TUTUP_PROGRAM;\r"));
     ASSERT_TRUE(t.waitFor("Ada perubahan yang belum disimpan."));
     ASSERT_NO_FATAL_FAILURE(t.type("YA;\r"));
