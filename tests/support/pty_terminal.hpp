@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-// Waits are generous: a loaded machine under the sanitizers may take seconds for a screen.
-constexpr int kTerminalWaitMs = 20000;
+// Every wait ends as soon as what it waits for shows; its bound only ends a test whose program
+// hangs, so it is generous: on a loaded machine under the sanitizers a screen may take seconds,
+// and the first screen of `make run` comes after make has checked the build.
+constexpr int kTerminalWaitMs = 60000;
 
 // How a program is started on the terminal; what differs between the tests' programs.
 struct TerminalStart {
