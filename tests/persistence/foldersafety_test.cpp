@@ -100,6 +100,16 @@ class FolderSafetyTest : public StateTest {
 
 const std::vector<std::string> kFive = savedFolderEntries();
 
+// A fresh load of dir succeeds quietly and finds the five files, holding `files`.
+void expectLoadsWhole(const std::string& dir, const std::string& files, const std::string& what) {
+    prepareEmptyLoadedState();
+    bool ok = false;
+    EXPECT_EQ(loadFolder(dir, &ok), loadAnnouncement(dir)) << what;
+    EXPECT_TRUE(ok) << what;
+    EXPECT_EQ(folderEntries(dir), kFive) << what;
+    EXPECT_EQ(configFiles(dir), files) << what;
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
@@ -246,12 +256,7 @@ TEST_F(FolderSafetyTest, RecoveryCompletesOnlyTheWholeSetItsMarkNames) {
         std::string filesB = filesOfStateHere();
         leaveCommittedSet(d.path());
         c.spoil(d.path());
-        prepareEmptyLoadedState();
-        bool ok = false;
-        EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path())) << c.what;
-        EXPECT_TRUE(ok) << c.what;
-        EXPECT_EQ(folderEntries(d.path()), kFive) << c.what;
-        EXPECT_EQ(configFiles(d.path()), c.finished ? filesB : filesA) << c.what;
+        expectLoadsWhole(d.path(), c.finished ? filesB : filesA, c.what);
     }
 }
 
@@ -289,12 +294,7 @@ TEST_F(FolderSafetyTest, AnOldFormMarkIsFinishedOnlyWhenItsFilesReadWhole) {
         writeStateFiles(d.path(), configTempPath);
         writeFile(commitMarkPath(d.path()), "simpan\n");
         c.spoil(d.path());
-        prepareEmptyLoadedState();
-        bool ok = false;
-        EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path())) << c.what;
-        EXPECT_TRUE(ok) << c.what;
-        EXPECT_EQ(folderEntries(d.path()), kFive) << c.what;
-        EXPECT_EQ(configFiles(d.path()), c.finished ? filesB : filesA) << c.what;
+        expectLoadsWhole(d.path(), c.finished ? filesB : filesA, c.what);
         EXPECT_EQ(banyakPengguna, 2) << c.what;
     }
 }
@@ -338,11 +338,8 @@ TEST_F(FolderSafetyTest, EveryFolderSyncOfTheCommitIsChecked) {
         EXPECT_EQ(ok, c.failing == 4) << c.failing;
         EXPECT_EQ(configFiles(d.path()), c.committed ? filesB : filesA) << c.failing;
         // The next load finds the folder whole, whichever way it went.
-        prepareEmptyLoadedState();
-        EXPECT_EQ(loadFolder(d.path(), &ok), loadAnnouncement(d.path())) << c.failing;
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(folderEntries(d.path()), kFive) << c.failing;
-        EXPECT_EQ(configFiles(d.path()), c.committed ? filesB : filesA) << c.failing;
+        expectLoadsWhole(d.path(), c.committed ? filesB : filesA,
+                         "fails at sync " + std::to_string(c.failing));
     }
 }
 

@@ -84,6 +84,28 @@ inline void logIn(Terminal& t, const std::string& name, const std::string& passw
     ASSERT_TRUE(t.waitFor(">>> "));
 }
 
+// Starts DAFTAR for name and waits for its first password prompt.
+inline void startRegistering(Terminal& t, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
+    ASSERT_NO_FATAL_FAILURE(t.type(name + ";\r"));
+    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
+}
+
+// Answers DAFTAR's two password prompts with first and then second.
+inline void answerPasswords(Terminal& t, const std::string& first, const std::string& second) {
+    ASSERT_NO_FATAL_FAILURE(t.type(first + ";\r"));
+    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
+    ASSERT_NO_FATAL_FAILURE(t.type(second + ";\r"));
+}
+
+// Registers name with password, typed the same twice.
+inline void registerUser(Terminal& t, const std::string& name, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(startRegistering(t, name));
+    ASSERT_NO_FATAL_FAILURE(answerPasswords(t, password, password));
+    ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
+}
+
 // Loads the sample folder at the first prompt.
 inline void loadSample(Terminal& t) {
     ASSERT_TRUE(t.waitFor("untuk dimuat: "));

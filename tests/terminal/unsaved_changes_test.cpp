@@ -18,18 +18,11 @@ TEST(Terminal, QuestionsBeforeWorkIsLost) {
     START_OR_SKIP(t);
     ASSERT_NO_FATAL_FAILURE(loadSample(t));
     // DAFTAR asks the password twice, and both again while they differ.
-    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("satu;\r"));
-    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("dua;\r"));
+    ASSERT_NO_FATAL_FAILURE(startRegistering(t, "baru"));
+    ASSERT_NO_FATAL_FAILURE(answerPasswords(t, "satu", "dua"));
     ASSERT_TRUE(t.waitFor("Kedua kata sandi tidak sama."));
     ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("tiga;\r"));
-    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("tiga;\r"));
+    ASSERT_NO_FATAL_FAILURE(answerPasswords(t, "tiga", "tiga"));
     ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
     ASSERT_NO_FATAL_FAILURE(logIn(t, "baru", "tiga"));
 
@@ -84,14 +77,7 @@ TEST(Terminal, NoQuestionOnceTheChangesAreSaved) {
     Terminal t;
     START_OR_SKIP(t);
     ASSERT_NO_FATAL_FAILURE(loadSample(t));
-    ASSERT_NO_FATAL_FAILURE(t.type("DAFTAR;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan nama: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("baru;\r"));
-    ASSERT_TRUE(t.waitFor("Masukkan kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
-    ASSERT_TRUE(t.waitFor("Ulangi kata sandi: "));
-    ASSERT_NO_FATAL_FAILURE(t.type("rahasia;\r"));
-    ASSERT_TRUE(t.waitFor("berhasil terdaftar"));
+    ASSERT_NO_FATAL_FAILURE(registerUser(t, "baru", "rahasia"));
     ASSERT_NO_FATAL_FAILURE(t.type(std::string("SIMPAN ") + folder + ";\r"));
     ASSERT_TRUE(t.waitFor("Penyimpanan telah berhasil dilakukan!"));
     ASSERT_NO_FATAL_FAILURE(closeProgram(t));
