@@ -95,34 +95,6 @@ TEST_F(LostUpdateTest, AFolderThisSessionNeverOpenedIsSavedWithoutAQuestion) {
     EXPECT_TRUE(ok);
 }
 
-TEST_F(LostUpdateTest, ASaveOfASecondProcessIsNoticed) {
-    addTestUser("budi");
-    TempDir d;
-    bool ok = false;
-    saveWithAnswers(d.path(), "", &ok);
-    loadFolder(d.path(), &ok);
-    ASSERT_TRUE(ok);
-    fflush(stdout);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The other session: it saves the folder with a tweet of its own.
-        if (freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(2);
-        addTweet("budi", "dari sesi lain", at(2, 1, 2024, 0, 0, 0));
-        _exit(SIMPAN(W(d.path())) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string files = configFiles(d.path());
-    EXPECT_NE(files.find("dari sesi lain"), std::string::npos);
-    EXPECT_EQ(saveWithAnswers(d.path(), "TIDAK;", &ok),
-              saveAnnouncement(d.path()) + question(d.path()) +
-                  "Penyimpanan dibatalkan. Isi folder " + d.path() + " tidak diubah.\n");
-    EXPECT_EQ(configFiles(d.path()), files);
-}
-
 // Another session, a process of its own, does what `change` does to the folder and then saves
 // its own state into it.
 void anotherProcessSaves(const std::string& dir, const std::function<void()>& change) {
@@ -140,6 +112,22 @@ void anotherProcessSaves(const std::string& dir, const std::function<void()>& ch
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(LostUpdateTest, ASaveOfASecondProcessIsNoticed) {
+    addTestUser("budi");
+    TempDir d;
+    bool ok = false;
+    saveWithAnswers(d.path(), "", &ok);
+    loadFolder(d.path(), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_NO_FATAL_FAILURE(anotherProcessSaves(d.path(), [] {}));
+    std::string files = configFiles(d.path());
+    EXPECT_NE(files.find("dari sesi lain"), std::string::npos);
+    EXPECT_EQ(saveWithAnswers(d.path(), "TIDAK;", &ok),
+              saveAnnouncement(d.path()) + question(d.path()) +
+                  "Penyimpanan dibatalkan. Isi folder " + d.path() + " tidak diubah.\n");
+    EXPECT_EQ(configFiles(d.path()), files);
 }
 
 TEST_F(LostUpdateTest, AFolderOrLockFileMadeAnewByAnotherSessionIsNoticed) {
