@@ -68,7 +68,9 @@ void UTAS(int idKicau) {
         if (!isSameText(answer, "YA") || isInputEnded())
             break;
         if (!sambungKicauanUtas(IDUtas, position, thread)) {
-            puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
+            // Cancelled at its text, the thread stays as it is; else no node could be made.
+            if (!isInputCancelled())
+                puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
             break;
         }
         position++;
@@ -107,7 +109,8 @@ void SAMBUNG_UTAS(int idUtas, int position) {
                        &thread))
         return;
     if (!sambungKicauanUtas(idUtas, position, thread)) {
-        puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
+        if (!isInputCancelled())
+            puts("Kicauan sambungan gagal ditambahkan: memori tidak cukup!");
         return;
     }
     noteStateChange();
