@@ -1,6 +1,8 @@
 #include "persistence/load.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "persistence/folderdir.hpp"
 #include "persistence/folderlock.hpp"
 #include "persistence/overwritecheck.hpp"
+#include "persistence/savefile.hpp"
 #include "state/globalvar.hpp"
 #include "state/state.hpp"
 #include "text/terminal.hpp"
@@ -160,6 +163,17 @@ bool createDirectory(const char* path) {
 
 namespace {
 
+// A folder this save made is itself an entry of the folder above it: that entry is made durable
+// too, or a crash after the success line could take the whole folder with it. A folder above
+// that cannot be opened (not readable) cannot be synced and is left as it is.
+bool syncParentFolder(const FolderDir& folder) {
+    int parent = openat(folder.fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return true;
+    bool ok = syncFd(parent);
+    return close(parent) == 0 && ok;
+}
+
 // Everything of a save that needs the folder's lock, which the caller holds.
 bool saveHoldingLock(FolderLock* lock, const FolderDir& folder, const std::string& dir) {
     if (!confirmOverwrite(lock, folder, dir))
@@ -215,6 +229,7 @@ bool saveInto(const Word& folder) {
         return false;
     std::string dir(folder.chars, static_cast<size_t>(folder.length));
 
+    bool created = false;
     if (isDirectoryExists(dir.c_str()) == 0) {
         // No blank before the name: the program's own line, which transcripts pin.
         fputs("Belum terdapat folder", stdout);
@@ -231,6 +246,7 @@ bool saveInto(const Word& folder) {
             puts(" tidak dapat dibuat.");
             return false;
         }
+        created = true;
         fputs("Folder ", stdout);
         printFolder(dir);
         puts(" sudah berhasil dibuat.");
@@ -244,7 +260,7 @@ bool saveInto(const Word& folder) {
     // The folder as it is now, for the whole save; the lock is held to its end, so no other
     // session sees or touches the files halfway.
     FolderDir opened;
-    if (!opened.open(dir)) {
+    if (!opened.open(dir) || (created && !syncParentFolder(opened))) {
         refuseSave(dir);
         return false;
     }
