@@ -178,9 +178,14 @@ void prefault(char* base, size_t span, char* from, char* to) {
     pthread_mutex_unlock(&p.lock);
 }
 
-// Whether helpers fault in pages ahead (or may, once asked).
+// Whether helpers fault in pages ahead (or may, once asked). A helper may be setting
+// `unsupported` just now: it is read under the lock.
 bool prefaulting() {
-    return prefaulter.helpers != 0 && !prefaulter.unsupported;
+    Prefaulter& p = prefaulter;
+    pthread_mutex_lock(&p.lock);
+    bool on = p.helpers != 0 && !p.unsupported;
+    pthread_mutex_unlock(&p.lock);
+    return on;
 }
 
 // Before the mapping [base, base + span) is unmapped or moved: nothing of it is pending any more,
