@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "text/visibletext.hpp"
 
 namespace {
 
@@ -76,4 +79,8 @@ int statFolderEntry(const char* path, struct stat* st, bool followLink) noexcept
     const char* name;
     int dir = folderEntry(path, &name);
     return fstatat(dir, name, st, followLink ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
+void printFolder(const std::string& folder) {
+    printVisibleText(stdout, folder.data(), folder.size());
 }

@@ -47,3 +47,6 @@ int folderEntry(const char* path, const char** name) noexcept;
 int openFolderEntry(const char* path, int flags, mode_t mode = 0) noexcept;
 int unlinkFolderEntry(const char* path) noexcept;
 int statFolderEntry(const char* path, struct stat* st, bool followLink = false) noexcept;
+
+// A folder's name (or a path in it) as it was typed, control characters made visible.
+void printFolder(const std::string& folder);

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "persistence/folderdir.hpp"
 #include "persistence/savefile.hpp"
 #include "text/cancel.hpp"
-#include "text/visibletext.hpp"
 
 namespace {
 
@@ -107,13 +107,9 @@ uint64_t readGeneration(int fd) {
     return g;
 }
 
-void printVisible(const std::string& s) {
-    printVisibleText(stdout, s.data(), s.size());
-}
-
 // The lock file's path as the person knows it.
 void printLockPath(const std::string& folder) {
-    printVisible(folder);
+    printFolder(folder);
     if (folder.empty() || folder.back() != '/')
         putchar('/');
     fputs(FOLDER_LOCK_NAME, stdout);
@@ -224,7 +220,7 @@ bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor pu
             return false;
         case LockResult::Busy:
             fputs("Folder ", stdout);
-            printVisible(folder);
+            printFolder(folder);
             puts(" sedang dipakai sesi lain; coba lagi nanti.");
             return false;
         case LockResult::Cancelled:
@@ -232,7 +228,7 @@ bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor pu
             putchar('\n');
             if (saving) {
                 fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
-                printVisible(folder);
+                printFolder(folder);
                 puts(" tidak diubah.");
             } else {
                 puts("Pemuatan dibatalkan.");

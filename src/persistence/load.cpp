@@ -21,13 +21,8 @@
 #include "state/globalvar.hpp"
 #include "state/state.hpp"
 #include "text/terminal.hpp"
-#include "text/visibletext.hpp"
 
 namespace {
-
-void printFolder(const std::string& folder) {
-    printVisibleText(stdout, folder.data(), folder.size());
-}
 
 void refuseLoadForMemory() {
     puts("Pemuatan dibatalkan: memori tidak cukup.");

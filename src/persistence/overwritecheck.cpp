@@ -47,10 +47,6 @@ int findFolder(const std::string& name, const FolderDir& dir) {
     return -1;
 }
 
-void printVisible(const std::string& s) {
-    printVisibleText(stdout, s.data(), s.size());
-}
-
 // Whether the folder holds a state that a save would replace: a generation, or any of the files.
 bool holdsSavedState(const FolderLock& lock, const FolderDir& dir) {
     if (lock.generation() != 0)
@@ -68,11 +64,11 @@ bool askToOverwrite(FolderLock* lock, const FolderDir& dir, const std::string& n
                     const char* question) {
     lock->release();
     fputs("Folder ", stdout);
-    printVisible(name);
+    printFolder(name);
     puts(question);
     if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA) {
         fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
-        printVisible(name);
+        printFolder(name);
         puts(" tidak diubah.");
         return false;
     }
