@@ -198,6 +198,12 @@ void refuseUnwritableLock(const std::string& folder) {
     puts(" tidak dapat ditulis; isi folder tidak diubah.");
 }
 
+void printSaveCancelled(const std::string& folder) {
+    fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
+    printFolder(folder);
+    puts(" tidak diubah.");
+}
+
 bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor purpose) {
     bool saving = purpose == LockFor::Save;
     switch (lock->acquire(dir)) {
@@ -227,9 +233,7 @@ bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor pu
             // After the ^C the terminal shows, on a line of its own.
             putchar('\n');
             if (saving) {
-                fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
-                printFolder(folder);
-                puts(" tidak diubah.");
+                printSaveCancelled(folder);
             } else {
                 puts("Pemuatan dibatalkan.");
             }

@@ -64,6 +64,8 @@ enum class LockFor { Save, Load };
 bool lockFolder(FolderLock* lock, int dir, const std::string& folder, LockFor purpose);
 // The line of a save that cannot write the generation into the lock file.
 void refuseUnwritableLock(const std::string& folder);
+// The line of a save that the person called off, the folder untouched.
+void printSaveCancelled(const std::string& folder);
 
 // The generation in the lock file of the folder of that name, looked at without the lock; 0 when
 // there is none.

@@ -67,9 +67,7 @@ bool askToOverwrite(FolderLock* lock, const FolderDir& dir, const std::string& n
     printFolder(name);
     puts(question);
     if (tanyaYaTidak(BACA_KALIMAT, YA_TIDAK_RETRY) != JAWAB_YA) {
-        fputs("Penyimpanan dibatalkan. Isi folder ", stdout);
-        printFolder(name);
-        puts(" tidak diubah.");
+        printSaveCancelled(name);
         return false;
     }
     return lockFolder(lock, dir.fd(), name, LockFor::Save);
