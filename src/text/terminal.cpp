@@ -78,23 +78,45 @@ void handle(int sig, void (*handler)(int)) {
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    // No SA_RESTART: a read waiting for the person must see Ctrl-C.
+    // No SA_RESTART: a read waiting for the person must see Ctrl-C, and `fg`.
     sigaction(sig, &sa, nullptr);
+}
+
+// The modes of the moment of a Ctrl-Z, to be put back once the program is the terminal's
+// foreground job again.
+struct termios stoppedModes;
+volatile sig_atomic_t haveStoppedModes;
+volatile sig_atomic_t stopped;
+
+// Back in the foreground after a stop: the modes of that moment come back, and the line is drawn
+// again. Run in the background (`bg`), the program leaves the modes alone: they are the shell's
+// until the `fg` that follows.
+void takeBackTerminal() {
+    if (!stopped || tcgetpgrp(STDIN_FILENO) != getpgrp())
+        return;
+    if (haveStoppedModes)
+        setModes(stoppedModes);
+    stopped = 0;
+    resumed = 1;
+}
+
+void onContinue(int) {
+    int saved = errno;
+    takeBackTerminal();
+    errno = saved;
 }
 
 void onStop(int sig) {
     int saved = errno;
-    struct termios current;
-    bool haveCurrent = tcgetattr(STDIN_FILENO, &current) == 0;
+    haveStoppedModes = tcgetattr(STDIN_FILENO, &stoppedModes) == 0;
+    stopped = 1;
     restoreModes();
     signal(sig, SIG_DFL);
     unblock(sig);
     raise(sig);
-    // Running again: the modes of the moment of the stop come back, and so does the handler.
-    if (haveCurrent)
-        setModes(current);
+    // Running again, and the handler with it.
+    takeBackTerminal();
     handle(sig, onStop);
-    resumed = 1;
     errno = saved;
 }
 
@@ -108,6 +130,7 @@ void installSignals(bool interruptCancels) {
     handle(SIGABRT, onFatalSignal);
     handle(SIGINT, interruptCancels ? onInterrupt : onFatalSignal);
     handle(SIGTSTP, onStop);
+    handle(SIGCONT, onContinue);
     atexit(restoreModes);
 }
 
@@ -396,20 +419,22 @@ ssize_t cancelRead(char* dst, size_t held) {
     return READ_CANCELLED;
 }
 
-// Ctrl-C and Ctrl-Z are let in only while the wait itself runs, so one that comes just before
-// the wait is not lost: a Ctrl-C still ends it, and after a stop and `fg` the prompt is drawn
-// again before the wait goes on. redraw: what draws the prompt and the line again after Ctrl-Z
-// and `fg`, the editor's own; null for a line of the terminal's own line discipline (a secret's
-// too), which comes back with its prompt only.
+// Ctrl-C, Ctrl-Z and `fg` are let in only while the wait itself runs, so one that comes just
+// before the wait is not lost: a Ctrl-C still ends it, and after a stop and `fg` the prompt is
+// drawn again before the wait goes on. redraw: what draws the prompt and the line again after
+// Ctrl-Z and `fg`, the editor's own; null for a line of the terminal's own line discipline (a
+// secret's too), which comes back with its prompt only.
 bool waitForInput(int fd, void (*redraw)()) {
     sigset_t interrupt, before, others;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
     sigaddset(&interrupt, SIGTSTP);
+    sigaddset(&interrupt, SIGCONT);
     sigprocmask(SIG_BLOCK, &interrupt, &before);
     others = before;
     sigdelset(&others, SIGINT);
     sigdelset(&others, SIGTSTP);
+    sigdelset(&others, SIGCONT);
     bool ready = false;
     for (;;) {
         if (interrupted)
@@ -424,6 +449,10 @@ bool waitForInput(int fd, void (*redraw)()) {
         struct pollfd p = {fd, POLLIN, 0};
         int r = ppoll(&p, 1, nullptr, &others);
         if (r > 0) {
+            // Keys seen from the background may have been the shell's: after `fg` the line is
+            // drawn again before they are read.
+            if (resumed)
+                continue;
             ready = true;
             break;
         }

@@ -1,9 +1,13 @@
 // Ctrl-Z and fg: ciprik stopped and resumed by the shell or make that waits for it, and what the
 // screen shows when it is back.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/test_support.hpp"
 #include "terminal/ciprik_terminal.hpp"
@@ -65,6 +69,51 @@ TEST(Terminal, CtrlZAndFgAtThePasswordShowItsPromptAgain) {
     ASSERT_NO_FATAL_FAILURE(t.type("ani123;\r"));
     ASSERT_TRUE(t.waitFor("berhasil masuk"));
     ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
+}
+
+// Waits until ciprik, a job of t's shell, waits for input again (its signal handlers have run);
+// false when it does not within the wait.
+bool waitUntilJobWaitsForInput(const Terminal& t) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::string stat = fileText((entry.path() / "stat").string());
+            size_t close = stat.rfind(')');
+            int session = 0;
+            if (close == std::string::npos || stat.find("(ciprik)") == std::string::npos ||
+                std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %d", &session) != 1 ||
+                session != t.pid())
+                continue;
+            long call = -1;
+            std::string now = fileText((entry.path() / "syscall").string());
+            if (std::sscanf(now.c_str(), "%ld", &call) == 1 && call == SYS_ppoll)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Ctrl-Z then `bg`: running in the background, the program leaves the terminal's modes to the
+// shell (its typing is echoed as before); `fg` gives it back the terminal, its modes and its line.
+TEST(Terminal, CtrlZAndBgLeaveTheShellItsTerminal) {
+    Terminal t;
+    START_SHELL_OR_SKIP(t);
+    ASSERT_NO_FATAL_FAILURE(startFromShell(t, std::string(CIPRIK_PROGRAM) + " samples/contoh"));
+    // Stopped while the editor waits for a key, not while it still sets up its line.
+    ASSERT_TRUE(waitUntilJobWaitsForInput(t));
+    ASSERT_NO_FATAL_FAILURE(t.type("\x1a"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(t.waitUntilProgramStopped());
+    ASSERT_NO_FATAL_FAILURE(t.type("bg\r"));
+    ASSERT_TRUE(t.waitFor("$ "));
+    ASSERT_TRUE(waitUntilJobWaitsForInput(t));
+    EXPECT_TRUE(t.echoIsOn());
+    ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
+    ASSERT_TRUE(t.waitUntilProgramInForeground());
+    ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", NOT_LOGGED_IN));
     ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
 }
 
