@@ -178,6 +178,25 @@ long long nowMs() {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// Which bytes sent to the terminal take a column of the screen: none of a UTF-8 character but its
+// first, no control, and no byte of a colour sequence (ESC [ up to its final byte). A sequence
+// may be split between two writes: the counter keeps whether it is inside one.
+struct ScreenColumns {
+    bool inSequence = false;
+    bool takesColumn(unsigned char c) {
+        if (inSequence) {
+            if (c != '[' && c >= 0x40 && c <= 0x7e)
+                inSequence = false;
+            return false;
+        }
+        if (c == 0x1b) {
+            inSequence = true;
+            return false;
+        }
+        return c >= 0x20 && (c & 0xC0) != 0x80 && c != 0x7f;
+    }
+};
+
 // The output of one command (all that is printed between two reads) is held back while it fits
 // the screen; once it is longer, all of it goes to the pager. What fits is shown when the next
 // read starts, or by the watcher thread once it is a moment old, so a slow operation's lines
@@ -192,6 +211,7 @@ size_t heldLength;
 size_t heldCapacity;
 size_t heldRows;
 size_t heldColumn;
+ScreenColumns heldColumns;
 long long heldSince;
 FILE* pager;
 size_t pagedUpTo;  // the bytes of `held` given to the pager
@@ -201,6 +221,7 @@ constexpr long long SHOW_AFTER_MS = 150;
 
 void forgetHeld() {
     heldLength = heldRows = heldColumn = pagedUpTo = 0;
+    heldColumns = ScreenColumns();
 }
 
 bool hold(const char* s, size_t n) {
@@ -215,15 +236,14 @@ bool hold(const char* s, size_t n) {
     }
     memcpy(held + heldLength, s, n);
     heldLength += n;
-    // Rows as the terminal shows them: a long line wraps; UTF-8 continuation bytes and colour
-    // sequences take no column.
+    // Rows as the terminal shows them: a long line wraps.
     size_t columns = terminalColumns();
     for (size_t i = 0; i < n; i++) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == '\n') {
             heldRows++;
             heldColumn = 0;
-        } else if (c >= 0x20 && (c & 0xC0) != 0x80 && c != 0x7f) {
+        } else if (heldColumns.takesColumn(c)) {
             if (++heldColumn > columns) {
                 heldRows++;
                 heldColumn = 1;
@@ -546,21 +566,11 @@ const char* promptOnScreen(size_t* length) {
 }
 
 void erasePromptOnScreen() {
-    // The rows the prompt takes: its characters, less UTF-8 continuation bytes and colour
-    // sequences; after a full last row the cursor still waits on it.
+    // The rows the prompt takes; after a full last row the cursor still waits on it.
     size_t width = 0;
-    for (size_t i = 0; i < promptTailLength; i++) {
-        unsigned char c = static_cast<unsigned char>(promptTail[i]);
-        if (c == '\x1b') {
-            while (i + 1 < promptTailLength) {
-                unsigned char f = static_cast<unsigned char>(promptTail[++i]);
-                if (f != '\x1b' && f != '[' && f >= 0x40 && f <= 0x7e)
-                    break;
-            }
-        } else if (c >= 0x20 && (c & 0xC0) != 0x80 && c != 0x7f) {
-            width++;
-        }
-    }
+    ScreenColumns counter;
+    for (size_t i = 0; i < promptTailLength; i++)
+        width += counter.takesColumn(static_cast<unsigned char>(promptTail[i]));
     size_t up = width > 0 ? (width - 1) / terminalColumns() : 0;
     if (up == 0) {
         writeTerminal("\r\x1b[K", 4);

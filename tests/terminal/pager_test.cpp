@@ -55,6 +55,24 @@ TEST(Terminal, ALongOutputGoesToThePager) {
     std::filesystem::remove_all(folder);
 }
 
+// The colour codes of a profile picture take no room on the screen: a profile that fits a narrow
+// terminal is printed there (counted with its codes, each picture row would wrap twice over).
+TEST(Terminal, AColouredOutputThatFitsIsNotPaged) {
+    TempDir dir;
+    const std::string paged = dir.file("paged");
+    Terminal t;
+    TerminalStart small = ciprikStart("samples/contoh", {"PAGER=cat >> " + paged});
+    small.rows = 16;
+    small.columns = 30;
+    if (!t.start(small))
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(t.waitFor(">>> "));
+    ASSERT_NO_FATAL_FAILURE(logIn(t, "ani", "ani123"));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "LIHAT_PROFIL ani;", "Foto profil akun ani"));
+    ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", "berhasil logout"));
+    EXPECT_EQ(fileText(paged), "");
+}
+
 // Without PAGER the pager is less, told to quit when the output fits, keep colours and leave the
 // screen as it is (LESS=FRX). A less of the test's own, first on the PATH, records what it gets.
 TEST(Terminal, WithoutPagerTheOutputGoesToLessWithFRX) {
