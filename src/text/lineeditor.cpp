@@ -105,8 +105,10 @@ char* takeQueuedLine() {
     if (queuedNext >= queued.length)
         return nullptr;
     const char* start = queued.data + queuedNext;
-    const char* end = static_cast<const char*>(memchr(start, '\n', queued.length - queuedNext));
-    size_t n = static_cast<size_t>(end - start);
+    size_t left = queued.length - queuedNext;
+    // Every queued line ends in '\n' unless memory ran out while the last one was queued.
+    const char* end = static_cast<const char*>(memchr(start, '\n', left));
+    size_t n = end != nullptr ? static_cast<size_t>(end - start) : left;
     char* line = static_cast<char*>(malloc(n + 1));
     if (line == nullptr)
         return nullptr;
