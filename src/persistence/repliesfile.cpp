@@ -149,12 +149,15 @@ bool ReadBalasanConfig(const char* path) {
             TreeNode* node = takeTreeNode();
             // As the save does, the fields of the nodes further on (where the pool will
             // hand them out) are asked for while this one is filled.
-            const char* ahead = reinterpret_cast<const char*>(node) + FILL_AHEAD * sizeof(TreeNode);
-            __builtin_prefetch(ahead + offsetof(TreeNode, info.author), 1);
-            __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length), 1);
-            __builtin_prefetch(ahead + offsetof(TreeNode, info.text), 1);
-            __builtin_prefetch(ahead + offsetof(TreeNode, info.text) + 48, 1);
-            __builtin_prefetch(ahead + offsetof(TreeNode, info.text.length), 1);
+            if (node != nullptr) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(node) + FILL_AHEAD * sizeof(TreeNode);
+                __builtin_prefetch(ahead + offsetof(TreeNode, info.author), 1);
+                __builtin_prefetch(ahead + offsetof(TreeNode, info.author.length), 1);
+                __builtin_prefetch(ahead + offsetof(TreeNode, info.text), 1);
+                __builtin_prefetch(ahead + offsetof(TreeNode, info.text) + 48, 1);
+                __builtin_prefetch(ahead + offsetof(TreeNode, info.text.length), 1);
+            }
             Balasan unplaced;
             Balasan* reply = node != nullptr ? &node->info : &unplaced;
             if (!in.text(&reply->text) || !in.author(&reply->author) ||
