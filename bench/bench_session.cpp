@@ -4,9 +4,11 @@
 // configuration folders at once, twice and four times its size. The runs of one group of figures
 // are taken in turns, round after round (both sides of a ratio, and the sizes of a growth, next
 // to each other in time), so that a drift of the shared machine's speed falls on both; a figure
-// is the median of ROUNDS rounds. A figure that misses its target prints "NOT met", and the
+// is the median of ROUNDS rounds. Every run starts with the memory it needs at hand (see
+// freeMemoryAtHand). A figure that misses its target prints "NOT met", and the
 // program then ends with status 1.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,7 +41,7 @@
 
 namespace {
 
-constexpr int ROUNDS = 11;
+constexpr int ROUNDS = 15;
 constexpr int SCALES[] = {1, 2, 4};
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
@@ -228,6 +230,35 @@ struct Run {
     long long peakBytes;
 };
 
+// The largest peak of a run in this part of the benchmark (reset by newPart).
+long long largestPeak = 0;
+
+void newPart() {
+    largestPeak = 0;
+}
+
+// Most of a large load's time is the kernel handing out fresh pages, and what that costs depends
+// on where they come from. On a virtual machine whose kernel hands free memory back to its host,
+// a page freed a moment ago is at hand, and one freed seconds ago has gone to the host and costs
+// about ten times as much. Without a step between the runs, each run would find at hand what the
+// run before it freed: a small load all of its memory, a large one a part of it, and the growth
+// figures would measure the order of the runs. So before each run, outside its time, the
+// benchmark takes and frees a quarter more memory than the largest run of the part has used:
+// every run, of any size and on either side of a ratio, starts as on a machine that keeps its
+// memory, with what it needs at hand.
+void freeMemoryAtHand() {
+    size_t bytes = static_cast<size_t>(largestPeak + largestPeak / 4);
+    if (bytes == 0)
+        return;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    // Huge pages, as the program asks for them: the kernel's compacting for them is done here.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    for (size_t k = 0; k < bytes; k += 4096) static_cast<volatile char*>(p)[k] = 1;
+    munmap(p, bytes);
+}
+
 // Runs argv with standard input from `in` and standard output into a fresh file `out`.
 Run run(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
     std::vector<char*> argv;
@@ -236,6 +267,7 @@ Run run(const std::vector<std::string>& args, const std::string& in, const std::
     fflush(stdout);
     // The output of the run before goes first: dropping a large file costs time of its own.
     unlink(out.c_str());
+    freeMemoryAtHand();
     double start = now();
     pid_t pid = fork();
     if (pid < 0)
@@ -259,7 +291,9 @@ Run run(const std::vector<std::string>& args, const std::string& in, const std::
     double seconds = now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("a run failed: " + args[0] + " " + (args.size() > 1 ? args[1] : ""));
-    return Run{seconds, static_cast<long long>(usage.ru_maxrss) * 1024};
+    Run r{seconds, static_cast<long long>(usage.ru_maxrss) * 1024};
+    largestPeak = std::max(largestPeak, r.peakBytes);
+    return r;
 }
 
 double median(std::vector<double> v) {
@@ -567,6 +601,7 @@ void kicau() {
 // passes for both, next to each other in each round; the figure is the ratio of the increments.
 void repeated(const char* what, const std::string& name, const std::string& start,
               const std::string& step, int calls, double target) {
+    newPart();
     Split p = splitRepeated(name, start, step, "TUTUP_PROGRAM;\n");
     std::string h = file(name + ".head", p.head);
     std::string t = file(name + ".tail", p.tail);
@@ -606,7 +641,9 @@ int main(int argc, char** argv) {
     scratch = buf.data();
 
     printf(
-        "Sessions from outside, %s against plain_pass, median of %d rounds:\n"
+        "Sessions from outside, %s against plain_pass, median of %d rounds; before each run a "
+        "quarter more memory than the largest run of its part uses is taken and freed, so that "
+        "every run finds what it needs at hand:\n"
         "  state x1: %d users, %d tweets, %d replies (%d chains of %d), %d drafts, %d threads of "
         "%d; x2 and x4 multiply all but the users\n"
         "  a tweet costs %zu bytes (its record %zu, its reply-table slot %zu); a reply %zu bytes "
@@ -630,6 +667,7 @@ int main(int argc, char** argv) {
              thread + ";\nMASUK;\npengguna_1;\nrahasia;\n", "CETAK_UTAS 1;\n", CETAK_CALLS, 3);
 
     puts("The prompt, without a state:");
+    newPart();
     std::string start = empty + ";\n";
     std::string word = std::string(MISSPELLED) + ";\n";
     Split w = splitRepeated("spell", start, word, "");
