@@ -455,36 +455,47 @@ bool waitForInput(int fd, void (*redraw)()) {
     sigdelset(&others, SIGINT);
     sigdelset(&others, SIGTSTP);
     sigdelset(&others, SIGCONT);
-    bool ready = false;
     for (;;) {
-        if (interrupted)
-            break;
-        if (resumed) {
-            resumed = 0;
-            if (redraw != nullptr)
-                redraw();
-            else
-                writeTerminal(promptTail, promptTailLength);
+        bool ready = false;
+        for (;;) {
+            if (interrupted)
+                break;
+            if (resumed) {
+                resumed = 0;
+                if (redraw != nullptr)
+                    redraw();
+                else
+                    writeTerminal(promptTail, promptTailLength);
+            }
+            struct pollfd p = {fd, POLLIN, 0};
+            int r = ppoll(&p, 1, nullptr, &others);
+            if (r > 0) {
+                // Keys seen from the background may have been the shell's: after `fg` the line
+                // is drawn again before they are read.
+                if (resumed)
+                    continue;
+                // Seen from the background and taken by the shell before it gave the terminal
+                // back (`fg` typed while the program ran in the background): there is nothing
+                // to read, and a read would wait past the redraw that `fg` asks for.
+                struct pollfd still = {fd, POLLIN, 0};
+                if (tcgetpgrp(fd) == getpgrp() && poll(&still, 1, 0) == 0)
+                    continue;
+                ready = true;
+                break;
+            }
+            if (r < 0 && errno != EINTR) {
+                ready = true;  // the read that follows reports the failure
+                break;
+            }
         }
-        struct pollfd p = {fd, POLLIN, 0};
-        int r = ppoll(&p, 1, nullptr, &others);
-        if (r > 0) {
-            // Keys seen from the background may have been the shell's: after `fg` the line is
-            // drawn again before they are read.
-            if (resumed)
-                continue;
-            ready = true;
-            break;
-        }
-        if (r < 0 && errno != EINTR) {
-            ready = true;  // the read that follows reports the failure
-            break;
-        }
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys
+        // typed after it belong to the next line, not to the one it drops. So does the `fg`
+        // that came with the shell's keys: the line is drawn again, and the wait goes on.
+        if (!ready || interrupted || !resumed)
+            return ready && !interrupted;
+        sigprocmask(SIG_BLOCK, &interrupt, nullptr);
     }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    // A Ctrl-C that came with the input the wait saw runs its handler only now: the keys typed
-    // after it belong to the next line, not to the one it drops.
-    return ready && !interrupted;
 }
 
 // One read of the terminal's own line discipline (one line, or what is left of it).

@@ -35,8 +35,10 @@ inline bool startCiprik(Terminal& t, const char* firstArgument = nullptr,
 
 // An interactive shell with job control (prompt "$ ") in the source tree, for ciprik to be
 // started from, stopped and resumed.
-inline bool startShell(Terminal& t) {
-    TerminalStart how = ciprikStart(nullptr, {"PS1=$ "});
+inline bool startShell(Terminal& t, const std::vector<std::string>& settings = {}) {
+    std::vector<std::string> all = {"PS1=$ "};
+    all.insert(all.end(), settings.begin(), settings.end());
+    TerminalStart how = ciprikStart(nullptr, all);
     how.program = "/bin/sh";
     how.arguments = {"-i"};
     how.job = "ciprik";

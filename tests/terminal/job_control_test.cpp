@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/test_support.hpp"
 #include "terminal/ciprik_terminal.hpp"
@@ -97,9 +99,12 @@ bool waitUntilJobWaitsForInput(const Terminal& t) {
 
 // Ctrl-Z then `bg`: running in the background, the program leaves the terminal's modes to the
 // shell (its typing is echoed as before); `fg` gives it back the terminal, its modes and its line.
-TEST(Terminal, CtrlZAndBgLeaveTheShellItsTerminal) {
+// The `fg` line wakes the program in the background too; the shell takes it, and the program
+// must not then wait for keys before it draws its line.
+void ctrlZBgAndFg(const std::vector<std::string>& settings) {
     Terminal t;
-    START_SHELL_OR_SKIP(t);
+    if (!startShell(t, settings))
+        GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_NO_FATAL_FAILURE(startFromShell(t, std::string(CIPRIK_PROGRAM) + " samples/contoh"));
     // Stopped while the editor waits for a key, not while it still sets up its line.
     ASSERT_TRUE(waitUntilJobWaitsForInput(t));
@@ -115,6 +120,20 @@ TEST(Terminal, CtrlZAndBgLeaveTheShellItsTerminal) {
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
     ASSERT_NO_FATAL_FAILURE(runCommand(t, "KELUAR;", NOT_LOGGED_IN));
     ASSERT_NO_FATAL_FAILURE(closeProgramAndShell(t));
+}
+
+TEST(Terminal, CtrlZAndBgLeaveTheShellItsTerminal) {
+    ctrlZBgAndFg({});
+}
+
+// With the shell and the program slowed, the shell takes the `fg` line after the program has seen
+// it, and `fg` comes while the program goes on from there to read it.
+TEST(Terminal, FgWhileTheProgramSeesTheShellsLineDrawsItsLine) {
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    ctrlZBgAndFg({std::string("LD_PRELOAD=") + SLOW_SHELL_KEYS,
+                  // The preloaded library comes before the sanitizer's in a sanitized build.
+                  std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+                      ":verify_asan_link_order=0"});
 }
 
 }  // namespace
