@@ -306,52 +306,19 @@ size_t pagesFor(size_t bytes) {
     return (bytes + PAGE - 1) / PAGE * PAGE;
 }
 
-// Room beyond `total` that a mapping of the slots reserves: a quarter more, so that a list loaded
-// at its size takes the next few growths (the first tweets of a session) without any call.
-size_t reservedFor(size_t total) {
-    return pagesFor(total + total / 4);
-}
-
-// A mapping of `total` bytes, with room reserved beyond it where the address space allows; it
-// starts on a huge page, so that huge pages cover it whole and move whole when it grows.
 void* mapSlots(size_t total) {
-    size_t span = reservedFor(total);
-    char* raw = mapBlock(span);
-    if (raw == nullptr) {
-        // Under a tight address-space limit: the bytes asked for, aligned if they fit so.
-        span = pagesFor(total);
-        raw = mapBlock(span);
-    }
-    if (raw == nullptr) {
-        void* any = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (any == MAP_FAILED)
-            return nullptr;
-        raw = static_cast<char*>(any);
-        madvise(raw, span, hugePageAdvice());
-    }
+    size_t span = pagesFor(total);
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    madvise(raw, span, hugePageAdvice());
     // Slots are asked for to be filled: a list made or grown for a load.
-    prefault(raw, span, raw, raw + total);
-    SlotHeader* h = reinterpret_cast<SlotHeader*>(raw);
+    prefault(static_cast<char*>(raw), span, static_cast<char*>(raw),
+             static_cast<char*>(raw) + total);
+    SlotHeader* h = static_cast<SlotHeader*>(raw);
     h->mappedBytes = span;
     h->bytes = total - sizeof(SlotHeader);
     return slotsOf(h);
-}
-// The mapping [from, from + had) grown to `want` bytes: in place where the addresses after it are
-// free, else moved onto a new mapping that starts on a huge page, as the old one does (moved to
-// any other offset, every huge page of it would be split and its entries copied one by one);
-// MAP_FAILED when there is no room.
-void* remapSlots(void* from, size_t had, size_t want) {
-    void* grown = mremap(from, had, want, 0);
-    if (grown != MAP_FAILED)
-        return grown;
-    char* to = mapBlock(want);
-    if (to != nullptr) {
-        grown = mremap(from, had, want, MREMAP_MAYMOVE | MREMAP_FIXED, to);
-        if (grown != MAP_FAILED)
-            return grown;
-        munmap(to, want);
-    }
-    return mremap(from, had, want, MREMAP_MAYMOVE);
 }
 }  // namespace
 
@@ -398,13 +365,13 @@ void* resizeSlots(void* buffer, size_t bytes, bool mapped) {
     }
     // A list that grows once grows again: a quarter more is reserved, so that the next few
     // growths are no call at all.
-    size_t want = reservedFor(total);
+    size_t want = pagesFor(total + total / 4);
     size_t had = sizeof(SlotHeader) + h->bytes;
     forgetPrefault(reinterpret_cast<char*>(h), h->mappedBytes);
-    void* grown = remapSlots(h, h->mappedBytes, want);
+    void* grown = mremap(h, h->mappedBytes, want, MREMAP_MAYMOVE);
     if (grown == MAP_FAILED) {
         want = pagesFor(total);
-        grown = remapSlots(h, h->mappedBytes, want);
+        grown = mremap(h, h->mappedBytes, want, MREMAP_MAYMOVE);
         if (grown == MAP_FAILED)
             return nullptr;
     }

@@ -127,17 +127,6 @@ TEST(SlotBuffers, GrowingKeepsEverySlot) {
     giveSlots(fresh);
 }
 
-// A list made at the size of a load takes its next few slots (the first tweets of a session)
-// where it is, without the kernel moving a page.
-TEST(SlotBuffers, AMappedBufferHasRoomForItsNextSlots) {
-    size_t size = size_t{4} << 20;
-    void* buffer = takeSlots(size, true);
-    ASSERT_NE(buffer, nullptr);
-    void* grown = resizeSlots(buffer, size + 50 * 613, true);
-    EXPECT_EQ(grown, buffer);
-    giveSlots(grown != nullptr ? grown : buffer);
-}
-
 // Growing a mapped buffer leaves it one mapping, however often it grows: the kernel can then move
 // or extend it without copying a byte.
 TEST(SlotBuffers, AMappedBufferStaysOneMapping) {
