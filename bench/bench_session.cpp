@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int ROUNDS = 15;
+constexpr int ROUNDS = 21;
 constexpr int SCALES[] = {1, 2, 4};
 constexpr int USERS = 20;
 constexpr int TWEETS = 100000;
