@@ -476,9 +476,10 @@ bool waitForInput(int fd, void (*redraw)()) {
                     continue;
                 // Seen from the background and taken by the shell before it gave the terminal
                 // back (`fg` typed while the program ran in the background): there is nothing
-                // to read, and a read would wait past the redraw that `fg` asks for.
+                // to read, and a read would wait past the redraw that `fg` asks for. Only
+                // after a stop can the keys have been someone else's.
                 struct pollfd still = {fd, POLLIN, 0};
-                if (tcgetpgrp(fd) == getpgrp() && poll(&still, 1, 0) == 0)
+                if (stopped && tcgetpgrp(fd) == getpgrp() && poll(&still, 1, 0) == 0)
                     continue;
                 ready = true;
                 break;
