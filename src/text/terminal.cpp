@@ -467,6 +467,17 @@ bool waitForInput(int fd, void (*redraw)()) {
                 else
                     writeTerminal(promptTail, promptTailLength);
             }
+            // Running on in the background after a stop (`bg`), the terminal is the shell's until
+            // `fg`, which some shells announce with SIGCONT and others (bash) only by giving the
+            // terminal back. The wait looks again every tenth of a second and reads nothing
+            // meanwhile: keys typed now are the shell's.
+            pid_t foreground = tcgetpgrp(fd);
+            if (stopped && foreground > 0 && foreground != getpgrp()) {
+                struct timespec tick = {0, 100 * 1000000};
+                ppoll(nullptr, 0, &tick, &others);
+                takeBackTerminal();
+                continue;
+            }
             struct pollfd p = {fd, POLLIN, 0};
             int r = ppoll(&p, 1, nullptr, &others);
             if (r > 0) {

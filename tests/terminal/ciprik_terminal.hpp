@@ -34,13 +34,15 @@ inline bool startCiprik(Terminal& t, const char* firstArgument = nullptr,
 }
 
 // An interactive shell with job control (prompt "$ ") in the source tree, for ciprik to be
-// started from, stopped and resumed.
-inline bool startShell(Terminal& t, const std::vector<std::string>& settings = {}) {
+// started from, stopped and resumed: /bin/sh, or bash (without its start-up files).
+inline bool startShell(Terminal& t, const std::vector<std::string>& settings = {},
+                       bool bash = false) {
     std::vector<std::string> all = {"PS1=$ "};
     all.insert(all.end(), settings.begin(), settings.end());
     TerminalStart how = ciprikStart(nullptr, all);
-    how.program = "/bin/sh";
-    how.arguments = {"-i"};
+    how.program = bash ? "/bin/bash" : "/bin/sh";
+    how.arguments = bash ? std::vector<std::string>{"--norc", "--noprofile", "-i"}
+                         : std::vector<std::string>{"-i"};
     how.job = "ciprik";
     return t.start(how);
 }

@@ -2,6 +2,7 @@
 // screen shows when it is back.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -100,10 +101,13 @@ bool waitUntilJobWaitsForInput(const Terminal& t) {
 // Ctrl-Z then `bg`: running in the background, the program leaves the terminal's modes to the
 // shell (its typing is echoed as before); `fg` gives it back the terminal, its modes and its line.
 // The `fg` line wakes the program in the background too; the shell takes it, and the program
-// must not then wait for keys before it draws its line.
-void ctrlZBgAndFg(const std::vector<std::string>& settings) {
+// must not then wait for keys before it draws its line. /bin/sh tells the program of `fg` with
+// SIGCONT; bash only gives it the terminal back.
+void ctrlZBgAndFg(const std::vector<std::string>& settings, bool bash = false) {
+    if (bash && access("/bin/bash", X_OK) != 0)
+        return;  // a machine without bash tries /bin/sh only
     Terminal t;
-    if (!startShell(t, settings))
+    if (!startShell(t, settings, bash))
         GTEST_SKIP() << "no pseudo-terminal";
     ASSERT_NO_FATAL_FAILURE(startFromShell(t, std::string(CIPRIK_PROGRAM) + " samples/contoh"));
     // Stopped while the editor waits for a key, not while it still sets up its line.
@@ -114,7 +118,10 @@ void ctrlZBgAndFg(const std::vector<std::string>& settings) {
     ASSERT_NO_FATAL_FAILURE(t.type("bg\r"));
     ASSERT_TRUE(t.waitFor("$ "));
     ASSERT_TRUE(waitUntilJobWaitsForInput(t));
-    EXPECT_TRUE(t.echoIsOn());
+    // The shell's modes: sh reads with the terminal's echo; bash's line editor sets its own.
+    if (!bash) {
+        EXPECT_TRUE(t.echoIsOn());
+    }
     ASSERT_NO_FATAL_FAILURE(t.type("fg\r"));
     ASSERT_TRUE(t.waitUntilProgramInForeground());
     ASSERT_TRUE(t.waitFor(">>> ")) << t.screen();
@@ -123,17 +130,25 @@ void ctrlZBgAndFg(const std::vector<std::string>& settings) {
 }
 
 TEST(Terminal, CtrlZAndBgLeaveTheShellItsTerminal) {
-    ctrlZBgAndFg({});
+    for (bool bash : {false, true}) {
+        SCOPED_TRACE(bash ? "bash" : "/bin/sh");
+        ASSERT_NO_FATAL_FAILURE(ctrlZBgAndFg({}, bash));
+    }
 }
 
 // With the shell and the program slowed, the shell takes the `fg` line after the program has seen
 // it, and `fg` comes while the program goes on from there to read it.
 TEST(Terminal, FgWhileTheProgramSeesTheShellsLineDrawsItsLine) {
     const char* sanitizer = getenv("ASAN_OPTIONS");
-    ctrlZBgAndFg({std::string("LD_PRELOAD=") + SLOW_SHELL_KEYS,
-                  // The preloaded library comes before the sanitizer's in a sanitized build.
-                  std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
-                      ":verify_asan_link_order=0"});
+    std::vector<std::string> slowed = {
+        std::string("LD_PRELOAD=") + SLOW_SHELL_KEYS,
+        // The preloaded library comes before the sanitizer's in a sanitized build.
+        std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+            ":verify_asan_link_order=0"};
+    for (bool bash : {false, true}) {
+        SCOPED_TRACE(bash ? "bash" : "/bin/sh");
+        ASSERT_NO_FATAL_FAILURE(ctrlZBgAndFg(slowed, bash));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Preloaded into a shell and the ciprik it starts, this widens the moment in which a program in
 // the background sees a line that the shell then takes: the shell waits a while before each read
-// of its input, and ciprik, once a wait of its own has seen input, waits a while longer before it
-// goes on (with its signals blocked, as at that point). A `fg` typed then reaches ciprik between
-// seeing the shell's keys and reading them, every time instead of once in hundreds of runs.
+// of its input, and ciprik, once a wait of its own has seen input from the background, waits
+// longer before it goes on (with its signals blocked, as at that point), long enough for the
+// shell to read the whole line and run it. A `fg` typed then reaches ciprik between seeing the
+// shell's keys and reading them, every time instead of once in hundreds of runs.
 #include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
@@ -40,8 +41,8 @@ extern "C" int ppoll(struct pollfd* fds, nfds_t n, const struct timespec* timeou
     using Ppoll = int (*)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*);
     static Ppoll real = reinterpret_cast<Ppoll>(dlsym(RTLD_NEXT, "ppoll"));
     int r = real(fds, n, timeout, mask);
-    if (r > 0 && isCiprik())
-        pauseMs(150);
+    if (r > 0 && n > 0 && isCiprik() && tcgetpgrp(fds[0].fd) != getpgrp())
+        pauseMs(400);
     return r;
 }
 
